@@ -268,9 +268,7 @@ void EditIt(const std::string& path, const FileUi& ui) {
     }
     const std::string folder = FolderPart(path);
     const std::string name = NamePart(path);
-    // A file that no editor opened gets no post-edit command, but for one
-    // that the configured editor finds missing (the console asks for the
-    // drive variable): that one keeps it.
+    // A file that no editor opened gets no post-edit command.
     bool postEdit = false;
     switch (EditorFor(path)) {
     case EditorKind::k321nom: {
@@ -296,7 +294,6 @@ void EditIt(const std::string& path, const FileUi& ui) {
             std::printf("Verify environment variable: 'QEL_Win_Install_Drive' is set to 'C:', "
                         "'D:', etc.\n\n\n");
             std::fflush(stdout);
-            postEdit = true;
         }
         break;
     }

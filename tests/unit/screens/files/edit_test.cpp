@@ -407,6 +407,17 @@ TEST_F(EditTest, NoPostEditCommandWithoutAnEditor) {
         EXPECT_EQ(log, Texts{c.opened});
         EXPECT_EQ(Take(commands_), Texts{"/u/qel/shell/dolibgen -q " + c.path});
     }
+    // A file to be made in a folder that is not there: the configured
+    // editor finds it missing, and nothing follows.
+    EditorType = 1;
+    answers_ = {1};
+    testing::internal::CaptureStdout();
+    EditIt(p + "absent/NEW", Ui());
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Error: required file "),
+              std::string::npos);
+    EXPECT_TRUE(Log().empty());
+    EXPECT_TRUE(Take(commands_).empty());
+    messages_.clear();
     // Selected files that no editor opened: none gets the command.
     EditorType = 2;
     box_.Remove("/u/qel/shell/UserEdit");
@@ -421,6 +432,23 @@ TEST_F(EditTest, NoPostEditCommandWithoutAnEditor) {
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(Take(commands_), (Texts{"/u/qel/shell/dolibgen -q " + p + "lib/L1",
                                       "/u/qel/shell/dolibgen -q " + p + "lib/L2"}));
+}
+
+// The configured editor looks for the file where the part tree lies: a
+// moved tree (QELPART, no install drive) holds it, and a file made there
+// is looked for by its folder there.
+TEST_F(EditTest, TheConfiguredEditorInAMovedPartTree) {
+    const std::string parts = box_.root() + "/parts";
+    ScopedEnv moved("QELPART", parts.c_str());
+    ScopedEnv drive("QEL_Win_Install_Drive", nullptr);
+    box_.Write("/parts/A/stat/M1", "moved\n");
+    testing::internal::CaptureStdout();
+    EditIt("/u/qel/part/A/stat/M1", Ui());
+    EXPECT_EQ(Started(), Texts{"dovi [/u/qel/part/A/stat/M1]"});
+    answers_ = {1};
+    EditIt("/u/qel/part/A/stat/NEW", Ui());
+    EXPECT_EQ(Started(), Texts{"dovi [/u/qel/part/A/stat/NEW]"});
+    EXPECT_EQ(testing::internal::GetCapturedStdout().find("required file"), std::string::npos);
 }
 
 TEST_F(EditTest, PostEditCommands) {
