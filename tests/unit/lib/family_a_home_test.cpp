@@ -4,6 +4,7 @@
 
 #include "controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -450,6 +451,10 @@ TEST_F(FamilyATest, SilenceDuringTheMotionIsTold) {
         EXPECT_EQ(HomeResult, c.homeResult);
         EXPECT_EQ(ui.homeMessages, c.messages);
         EXPECT_EQ(Commands().back(), "NF3M80") << "the closing report found nothing to report";
+        // Only the operator's Cancel stops the motion: silence sends no stop.
+        const std::vector<std::string> commands = Commands();
+        const auto motion = std::find(commands.rbegin(), commands.rend(), "NF5G5XYZ");
+        EXPECT_EQ(std::count(commands.rbegin(), motion, "NFFm40"), c.cancel ? 1 : 0);
         EXPECT_TRUE(ui.dialogs.empty());
         ASSERT_GE(ui.events.size(), 2u);
         EXPECT_EQ(ui.events[0], "homeDialog");

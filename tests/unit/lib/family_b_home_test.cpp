@@ -262,6 +262,10 @@ TEST_F(FamilyBTest, SilenceDuringTheMotionIsTold) {
         EXPECT_EQ(HomeResult, c.homeResult);
         EXPECT_EQ(ui.homeMessages, c.messages);
         EXPECT_TRUE(ui.dialogs.empty()) << "no error box";
+        // Only the operator's Cancel stops the motion: silence sends no stop.
+        const Lines commands = Commands();
+        const auto motion = std::find(commands.rbegin(), commands.rend(), "AUTZER");
+        EXPECT_EQ(std::count(commands.rbegin(), motion, "EM"), c.cancel ? 1 : 0);
         ASSERT_GE(ui.events.size(), 2u);
         EXPECT_EQ(ui.events[0], "homeDialog");
         EXPECT_EQ(ui.events[1], "closeHomeDialog") << "the dialog is gone before the message";
