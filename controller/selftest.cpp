@@ -69,6 +69,7 @@ struct SelfTest {
     unsigned pending = 0;
     int group = 0;
     int base = 0;
+    bool passCut = false; // the last read pass ended at its bound
 };
 
 SelfTest T;
@@ -239,8 +240,12 @@ bool inecho() {
     // A pass that reaches its bound ends as a time-out does: the line so far
     // waits for the next pass.
     long waited = 0;
+    T.passCut = true;
     for (int n = 0; n < kReadLoopBytes && waited < kReadLoopMs; ++n)
-        if (!TakeServoByte(ReadServoByte(T.fd, &waited))) break;
+        if (!TakeServoByte(ReadServoByte(T.fd, &waited))) {
+            T.passCut = false;
+            break;
+        }
     if (T.state != kStestDebug) Write({kXoff});
     return true;
 }
@@ -390,20 +395,25 @@ void AddStestLine(const std::string& text) {
         T.sink->DropOldest();
 }
 
+// A controller that still streams once a pass has reached its bound gets
+// no more passes: the exit ends within one pass's bound, not twenty-two.
 void StestExitQueries() {
     if (T.state == kStestDebug) {
         T.state = kStestNormal;
         SendServoLine("EXIT");
         T.sink->EventPass();
     }
+    T.passCut = false;
     inecho();
     T.sink->EventPass();
-    T.state = kStestStatus;
-    SendServoLine("");
-    T.sink->EventPass();
-    for (int i = 0; i < kExitPasses; ++i) {
-        inecho();
+    if (!T.passCut) {
+        T.state = kStestStatus;
+        SendServoLine("");
         T.sink->EventPass();
+        for (int i = 0; i < kExitPasses && !T.passCut; ++i) {
+            inecho();
+            T.sink->EventPass();
+        }
     }
     Write({kAck, kXon});
 }

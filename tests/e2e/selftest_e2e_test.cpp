@@ -157,7 +157,9 @@ TEST(SelfTestE2E, CancelWhileTheControllerStreams) {
     EXPECT_EQ(ShownScreen, nullptr);
     EXPECT_FALSE(XtIsManaged(s.window));
     const Lines log = ControllerLog(box);
-    EXPECT_EQ(std::count(log.begin(), log.end(), "NAD80m80"), 2) << "the query and Cancel's";
+    // The exit's first pass ends at its bound in the stream: it asks no
+    // status more, reads no more, and ends.
+    EXPECT_EQ(std::count(log.begin(), log.end(), "NAD80m80"), 1) << "only the operator's query";
     EXPECT_EQ(log.back(), "<DC1>") << "the exit ran to its end";
     sim.Kill();
     alarm(0);

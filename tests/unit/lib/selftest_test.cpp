@@ -390,16 +390,15 @@ TEST_F(SelfTestCore, ReadPassesEndAgainstAControllerThatNeverEndsALine) {
         EXPECT_EQ(Sent(), ACK + XON + XOFF);
         EXPECT_TRUE(Added().empty());
 
-        // The exit's 22 passes, each within its bound.
+        // The exit reads one pass within its bound, and no more once that
+        // pass ends at it: no status query, no further passes.
         stopAt = clock.Now() + 60000;
         fake.sim().SetStreaming(c.perPump);
         Mark();
         const long exitStart = clock.Now();
         StestExitQueries();
-        EXPECT_LE(clock.Now() - exitStart, 22 * 2100);
-        std::string frames;
-        for (int i = 0; i < 20; ++i) frames += ACK + XON + XOFF;
-        EXPECT_EQ(Sent(), ACK + XON + XOFF + "NAD80m80\r\n" + frames + ACK + XON);
+        EXPECT_LE(clock.Now() - exitStart, c.maxMs);
+        EXPECT_EQ(Sent(), ACK + XON + XOFF + ACK + XON);
         StestExitClose();
         fake.sim().SetStreaming(0);
         stopAt = -1;
