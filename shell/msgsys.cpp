@@ -45,6 +45,9 @@ constexpr long kReceivePauseMs = 50;
 // most kServerStartMs.
 constexpr long kServerStartMs = 2000;
 constexpr long kQueueLookMs = 50;
+// How long a request may wait for a living reader before the server counts
+// as stopped: far above what a busy machine's server takes to read it.
+constexpr long kServerReadMs = 5000;
 constexpr int kStopReplies = 6;
 // Label texts of the messages about the server itself.
 constexpr int kLabelNotSent = 300;
@@ -65,10 +68,10 @@ ExitScreenCloser CloseExit = nullptr;
 bool QueueGone = false;
 bool QueueGoneTold = false;
 // The server: the last process other than this one that was seen reading
-// the queue (0 while none was). The reader that an old queue names when it is
-// opened is not taken for it: that may be an earlier run of this program.
+// the queue (0 while none was). Other programs may read the queue too (and
+// an old queue may name an earlier run of this program): a reader that has
+// ended counts as the server only while nobody reads the next request.
 pid_t ServerReader = 0;
-pid_t ReaderAtOpen = 0;
 // The loading notice waits for the server's answer since this time (the
 // tick that found it up, or the server's last reply about the task).
 bool AwaitingAnswer = false;
@@ -148,23 +151,30 @@ void NoteQueueGone(const char* where, int error) {
     std::fflush(stdout);
 }
 
-// The queue's last reader, when it is neither this program nor the one the
-// queue named when it was opened, is the server.
+// The queue's last reader, when it is not this program, is taken for the
+// server.
 void NoteReader() {
     msqid_ds ds{};
     if (MsgQueueId == -1 || msgctl(MsgQueueId, IPC_STAT, &ds) != 0) return;
     const pid_t reader = ds.msg_lrpid;
-    if (reader > 0 && reader != OwnPid && reader != getpid() && reader != ReaderAtOpen)
-        ServerReader = reader;
+    if (reader > 0 && reader != OwnPid && reader != getpid()) ServerReader = reader;
 }
 
 // After a request went onto the queue: true when the server that reads it
 // has gone (killed, its queue left behind), so that nothing will ever read
 // it. Before the server's first read nothing is known, and nothing is said.
+// A last reader that has ended may have been another program: the request
+// then waits for a reader that lives, and only when none comes within the
+// bound has the server stopped.
 bool NoteServerGone(int code) {
     if (QueueGone) return true;
     NoteReader();
     if (ServerReader == 0 || !ProcessGone(ServerReader)) return false;
+    for (long waited = 0; waited < kServerReadMs; waited += kQueueLookMs) {
+        PeerNap(kQueueLookMs);
+        NoteReader();
+        if (!ProcessGone(ServerReader)) return false;
+    }
     QueueGone = true;
     std::printf("Message System: the message server (process %d) has stopped, "
                 "request %d stays unread\n",
@@ -419,7 +429,6 @@ int OpenMessageSystem() {
     const std::string serverCommand = "/usr/bin/xserver " + std::to_string(OwnPid) + "&";
     MsgQueueId = msgget(MsgKey, 0);
     ServerReader = 0;
-    ReaderAtOpen = 0;
     if (MsgQueueId == -1) {
         SystemCmd(serverCommand);
         // The server makes the queue when it is up: the start goes on as
@@ -432,8 +441,6 @@ int OpenMessageSystem() {
         SystemCmd("/u/qel/xeq/errwin&");
         StartPrinterDrivers();
     } else {
-        msqid_ds ds{};
-        if (msgctl(MsgQueueId, IPC_STAT, &ds) == 0) ReaderAtOpen = ds.msg_lrpid;
         std::printf("\nError:  Could Not Start XServer.  After VOK comes up, manually start\n");
         std::printf("/usr/bin/xserver.exe and then quit and restart the vok.exe.  This will\n");
         std::printf("often happen directly after an QEL crash, and should be fine next time\n");
@@ -745,7 +752,6 @@ void MsgsysResetForTest() {
     QueueGone = false;
     QueueGoneTold = false;
     ServerReader = 0;
-    ReaderAtOpen = 0;
     AwaitingAnswer = false;
     MessagesShown = 0;
 }

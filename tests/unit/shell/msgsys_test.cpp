@@ -1254,35 +1254,115 @@ TEST(MsgsysWithServer, AServerKilledWithItsQueueLeftIsToldAfterTheNextRequest) {
     SetReplyUi(nullptr);
 }
 
-// Who read the queue last decides, and only a reader seen after the queue
-// was opened counts as the server: an old queue may name an earlier run of
-// this program, long gone, while its server still runs.
-TEST(MsgsysWithServer, OnlyAReaderSeenSinceTheOpenIsTakenForTheServer) {
+// A stand-in for the server on a queue that the test made: for each byte on
+// its gate it takes 300 ms, reads one request and answers it (a reply of
+// code 18 to its sender); it ends when the gate closes.
+struct GatedServer {
+    pid_t pid = -1;
+    int gate = -1;
+    void Open(int qid, long key) {
+        int p[2];
+        ASSERT_EQ(pipe(p), 0);
+        pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(p[1]);
+            char c;
+            while (read(p[0], &c, 1) == 1) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                wire::Msg m;
+                if (msgrcv(qid, &m, wire::kTextSize, key, 0) < 0) _exit(1);
+                m.mtype = wire::Int(m, 12);
+                wire::SetInt(m, wire::kCode, 18);
+                if (msgsnd(qid, &m, wire::kTextSize, 0) != 0) _exit(1);
+            }
+            _exit(0);
+        }
+        close(p[0]);
+        gate = p[1];
+    }
+    void ReadOne() const { ASSERT_EQ(write(gate, "r", 1), 1); }
+    void Kill() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ~GatedServer() {
+        if (gate >= 0) close(gate);
+        if (pid > 0) waitpid(pid, nullptr, 0);
+    }
+};
+
+size_t OnQueue(int qid) {
+    msqid_ds ds{};
+    return msgctl(qid, IPC_STAT, &ds) == 0 ? ds.msg_qnum : 0;
+}
+
+pid_t LastReader(int qid) {
+    msqid_ds ds{};
+    return msgctl(qid, IPC_STAT, &ds) == 0 ? ds.msg_lrpid : 0;
+}
+
+// Other programs read the queue too, and an old queue may name an earlier
+// run of this program: a last reader that has ended is not taken for a
+// stopped server while the server still reads what this program sends,
+// even when it takes its time.
+TEST(MsgsysWithServer, AnEndedReaderIsNoStoppedServerWhileTheServerReads) {
     SandboxOptions options = Sandbox::DefaultOptions();
     options.killServer = false;
     Sandbox box(options);
     const key_t key = ftok(box.Path("/usr/bin/XSRVR").c_str(), 'q');
     const int qid = msgget(key, IPC_CREAT | IPC_EXCL | 0600);
     ASSERT_NE(qid, -1);
+    GatedServer server;
+    server.Open(qid, key);
     ReadByAnEndedChild(qid);
     MsgsysResetForTest();
     testing::internal::CaptureStdout();
+    server.ReadOne(); // the greeting
     ASSERT_EQ(OpenMessageSystem(), 0);
     ASSERT_EQ(MsgQueueId, qid);
-    EXPECT_EQ(SendPrintRequest("/u/tmp/a"), 0);
-    // This program's own receive makes it the last reader: still nothing.
-    wire::Msg m;
-    m.mtype = getpid();
-    ASSERT_EQ(msgsnd(qid, &m, wire::kTextSize, IPC_NOWAIT), 0);
-    DrainReplies();
-    EXPECT_EQ(SendPrintRequest("/u/tmp/b"), 0);
     EXPECT_FALSE(MessageQueueGone());
-    // A reader since the open, gone now.
+    // This program's own receive, then another reader that ends.
+    DrainReplies();
     ReadByAnEndedChild(qid);
-    EXPECT_EQ(SendPrintRequest("/u/tmp/c"), -1);
+    server.ReadOne();
+    EXPECT_EQ(SendPrintRequest("/u/tmp/a"), 0);
+    EXPECT_FALSE(MessageQueueGone());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find(kServerStopped), std::string::npos) << out;
+    server.Kill();
+    msgctl(qid, IPC_RMID, nullptr);
+}
+
+// The server may be seen reading only in the moment before this program
+// takes its answer: once it has stopped, the next request is not sent.
+TEST(MsgsysWithServer, AServerSeenThroughItsAnswerIsToldWhenItStops) {
+    SandboxOptions options = Sandbox::DefaultOptions();
+    options.killServer = false;
+    Sandbox box(options);
+    const key_t key = ftok(box.Path("/usr/bin/XSRVR").c_str(), 'q');
+    const int qid = msgget(key, IPC_CREAT | IPC_EXCL | 0600);
+    ASSERT_NE(qid, -1);
+    GatedServer server;
+    server.Open(qid, key);
+    MsgsysResetForTest();
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(OpenMessageSystem(), 0); // the greeting, not read yet
+    server.ReadOne();
+    // The greeting read, and its answer on the queue.
+    ASSERT_TRUE(
+        WaitUntil([&] { return LastReader(qid) == server.pid && OnQueue(qid) == 1; }, 30000));
+    DrainReplies();
+    const pid_t stopped = server.pid;
+    server.Kill();
+    EXPECT_EQ(SendPrintRequest("/u/tmp/a"), -1);
     EXPECT_TRUE(MessageQueueGone());
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(kServerStopped), std::string::npos) << out;
+    EXPECT_NE(out.find(kServerStopped + std::to_string(stopped) +
+                       ") has stopped, request 9 stays unread\n"),
+              std::string::npos)
+        << out;
     msgctl(qid, IPC_RMID, nullptr);
 }
 
