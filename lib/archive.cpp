@@ -283,6 +283,47 @@ std::vector<LeftOutMember> DropUnwrittenLinkTargets(std::vector<std::string>* mi
     return dropped;
 }
 
+std::vector<LeftOutMember> DropBelowKeptFiles(std::vector<std::string>* missing,
+                                              const std::vector<std::string>& existing,
+                                              const std::vector<ArchiveMember>& listed,
+                                              const std::string& caller) {
+    const PlaceIndex at = IndexPlaces(listed);
+    std::set<std::string> folders; // what this run writes as folders, by place
+    for (const auto* names : {static_cast<const std::vector<std::string>*>(missing), &existing})
+        for (const std::string& name : *names) {
+            const auto it = at.find(MemberKey(name));
+            if (it == at.end()) continue;
+            for (size_t i : it->second)
+                if (IsFolderMember(listed[i])) folders.insert(it->first);
+        }
+    std::vector<LeftOutMember> dropped;
+    std::vector<std::string> kept;
+    for (const std::string& name : *missing) {
+        // The folders of the way, from the nearest up, to the first that
+        // this run writes or that stands on disk.
+        std::string why;
+        for (std::string up = MemberKey(name); !up.empty();) {
+            const size_t slash = up.rfind('/');
+            up = slash == std::string::npos ? "" : up.substr(0, slash);
+            if (up.empty() || folders.count(up)) break;
+            struct stat st {};
+            if (os_lstat("/" + up, &st) != 0) continue;
+            if (!S_ISDIR(st.st_mode) && !(os_stat("/" + up, &st) == 0 && S_ISDIR(st.st_mode)))
+                why = "below " + Quoted("/" + up) + ", which stays as it is and is no folder";
+            break;
+        }
+        if (why.empty()) {
+            kept.push_back(name);
+            continue;
+        }
+        dropped.push_back({name, why});
+        SayLeftOut(caller, dropped.back());
+    }
+    missing->swap(kept);
+    std::fflush(stdout);
+    return dropped;
+}
+
 std::string LeftOutText(const std::vector<LeftOutMember>& leftOut, const std::string& cannotText,
                         const std::string& continueText) {
     std::string text;

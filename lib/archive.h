@@ -82,6 +82,15 @@ std::vector<LeftOutMember> DropUnwrittenLinkTargets(std::vector<std::string>* mi
                                                     std::vector<std::string>* existing,
                                                     const std::vector<ArchiveMember>& listed,
                                                     const std::string& caller);
+// Takes out of missing the members whose place lies below something on
+// disk that is no folder and that no folder member of either list
+// replaces (a file the operator kept where the archive has a folder): tar
+// could not write them. Each with a console line naming the caller;
+// answers them.
+std::vector<LeftOutMember> DropBelowKeptFiles(std::vector<std::string>* missing,
+                                              const std::vector<std::string>& existing,
+                                              const std::vector<ArchiveMember>& listed,
+                                              const std::string& caller);
 // The members left out for the operator: each quoted with why (the first
 // kMaxLeftOutShown, then how many more the console names), then the two
 // label texts.

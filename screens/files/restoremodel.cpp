@@ -75,12 +75,17 @@ void RestoreRemove(RestoreModel& m, const std::vector<int>& positions) {
 
 RestoreOutcome RestoreExtract(RestoreModel& m, const std::string& device, const RestoreUi& ui) {
     m.phase = kRestoreDone;
-    const std::vector<LeftOutMember> links =
+    // What the operator's answers left unwritable: links to a kept file,
+    // members below a kept file.
+    std::vector<LeftOutMember> left =
         DropUnwrittenLinkTargets(&m.missing, &m.existing, m.listed, "RestTar");
-    if (!links.empty())
+    const std::vector<LeftOutMember> below =
+        DropBelowKeptFiles(&m.missing, m.existing, m.listed, "RestTar");
+    left.insert(left.end(), below.begin(), below.end());
+    if (!left.empty())
         ui.message(
-            LeftOutText(links, ui.label(kRestoreCannotLabel), ui.label(kRestoreContinueLabel)));
-    m.leftOut.insert(m.leftOut.end(), links.begin(), links.end());
+            LeftOutText(left, ui.label(kRestoreCannotLabel), ui.label(kRestoreContinueLabel)));
+    m.leftOut.insert(m.leftOut.end(), left.begin(), left.end());
     std::string why;
     errno = 0;
     if (!WriteLines(kRestoreList, m.missing, m.existing, &why)) {

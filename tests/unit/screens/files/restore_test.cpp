@@ -182,10 +182,17 @@ TEST_F(RestoreTest, AFolderOverAFileIsAskedFirst) {
     Split({"u/qel/part/x/"});
     EXPECT_EQ(m_.existing, (Texts{"u/qel/part/x/"}));
     EXPECT_EQ(m_.missing, (Texts{"u/qel/part/x/f"}));
-    // Kept: the file stays (what lies below it cannot be written).
+    // Kept: the file stays, and what lies below it in the archive is left
+    // out and named, not handed to tar to fail on.
     RestoreRemove(m_, {1});
-    EXPECT_EQ(RestoreExtract(m_, device_, Ui()), RestoreOutcome::kFailed);
-    EXPECT_EQ(messages_, (Texts{"tar: exit status 2 \nL100"}));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(RestoreExtract(m_, device_, Ui()), RestoreOutcome::kNothing);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "RestTar: u/qel/part/x/f left out: below \"/u/qel/part/x\", which stays as it is "
+              "and is no folder\n");
+    EXPECT_EQ(messages_, (Texts{"\"u/qel/part/x/f\": below \"/u/qel/part/x\", which stays as it "
+                                "is and is no folder\nL70 \nL100"}));
+    messages_.clear();
     EXPECT_EQ(box_.Read("/u/qel/part/x"), "a file where the archive has a folder");
 
     // Confirmed: the folder replaces the file.
