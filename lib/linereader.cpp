@@ -1,12 +1,15 @@
 // Bounded line reader and the plot-colour line rule.
 #include "linereader.h"
 
+#include "installfile.h"
 #include "zalloc.h"
 
 #include <cerrno>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 void FileCloser::operator()(FILE* f) const {
     zfclose("FileCloser", f);
@@ -60,11 +63,17 @@ UniqueFile OpenUserOrDefault(const std::string& subdir, const std::string& name,
                              std::string* opened) {
     for (const char* dir : {"/u/qel/usr_data/", "/u/qel/def_data/"}) {
         const std::string path = dir + subdir + "/" + name;
-        UniqueFile f(zfopen("OpenUserOrDefault", path, "r"));
-        if (f) {
-            if (opened) *opened = path;
-            return f;
+        // Only a plain file: a FIFO would hold the program in its open, a
+        // device feed a reader without end.
+        const int fd = OpenPlainFile("OpenUserOrDefault", path, O_RDONLY);
+        if (fd < 0) continue;
+        UniqueFile f(fdopen(fd, "r"));
+        if (!f) {
+            close(fd);
+            continue;
         }
+        if (opened) *opened = path;
+        return f;
     }
     return nullptr;
 }

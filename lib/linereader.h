@@ -45,8 +45,9 @@ bool ReadWholeLine(FILE* f, std::string* line);
 std::string CutAtLineEnd(const std::string& text);
 
 // Opens /u/qel/usr_data/<subdir>/<name> (through QELUSER), else
-// /u/qel/def_data/<subdir>/<name>, for reading. Null when neither opens;
-// *opened (when given) gets the path that opened.
+// /u/qel/def_data/<subdir>/<name>, for reading, each only when it is a
+// plain file (another is passed over with a console line). Null when
+// neither opens; *opened (when given) gets the path that opened.
 UniqueFile OpenUserOrDefault(const std::string& subdir, const std::string& name,
                              std::string* opened = nullptr);
 

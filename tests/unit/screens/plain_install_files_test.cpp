@@ -1,5 +1,6 @@
 // The readers of the install's own tables (media.bin, uart.bin, uart.txt, a
-// printers list, DOSHELLS) with something else in a table's place: a FIFO
+// printers list, DOSHELLS, the top lists and the paper sizes) with something
+// else in a table's place: a FIFO
 // and a link to /dev/zero are refused, a 64 MiB file is read only as far as
 // its format can hold; each time the reader returns and the console names
 // the file. Each reader runs in a child, so that one that would wait in
@@ -8,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "editmodel.h"
+#include "filelists.h"
 #include "media.h"
 #include "portmodel.h"
 #include "ports.h"
 #include "proc.h"
 #include "records.h"
 #include "sandbox.h"
+#include "switchdb.h"
 
 #include <fcntl.h>
 #include <functional>
@@ -131,6 +134,8 @@ TEST(PlainInstallFiles, EachReaderRefusesOrCutsAndSaysSo) {
     const char* const uartTxt = "/u/qel/database/uart.txt";
     const char* const printers = "/u/qel/usr_data/printers/PRINTER";
     const char* const doshells = "/u/qel/shell/DOSHELLS";
+    const char* const topList = "/u/qel/usr_data/misc/fu.cp";
+    const char* const paper = "/u/qel/usr_data/printers/PAPER";
     const char* const notRead = "is not a plain file, not read";
 
     struct Reader {
@@ -142,6 +147,7 @@ TEST(PlainInstallFiles, EachReaderRefusesOrCutsAndSaysSo) {
         std::string refusedLine;
         std::string cut; // the result for the long file
         std::string cutLine;
+        bool longToo = true; // false: a lister of a few lines, no bound of its own
     };
     const Reader readers[] = {
         {"media.bin", media, MediaRecordBytes("Floppy", "/dev/fd0"),
@@ -196,9 +202,20 @@ TEST(PlainInstallFiles, EachReaderRefusesOrCutsAndSaysSo) {
          "0", Notice("RunPostEditShell", doshells, notRead), "1",
          Notice("RunPostEditShell", doshells,
                 "is longer than 65536 bytes, only its first 12 are read")},
+        {"a top list", topList, "usr_data/sub\n",
+         [] { return std::to_string(TopListNames("fu.cp", "").size()); }, "1",
+         Notice("OpenUserOrDefault", topList, notRead), "", "", false},
+        {"the paper sizes", paper, "A4\n",
+         [] {
+             SwitchNameList list;
+             ReadPaperSizeSwitches(&list);
+             return std::to_string(list.count()) + " " + list.Entry(0);
+         },
+         "1 A", Notice("OpenUserOrDefault", paper, notRead), "", "", false},
     };
     for (const Reader& r : readers) {
         for (Kind kind : {Kind::kFifo, Kind::kZeroLink, Kind::kLong}) {
+            if (kind == Kind::kLong && !r.longToo) continue;
             SCOPED_TRACE(std::string(r.name) + " as " + KindName(kind));
             Plant(box, r.file, kind, r.head);
             const Outcome o = RunReader(box, r.read);
