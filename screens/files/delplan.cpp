@@ -70,7 +70,7 @@ std::string RemoveDirCommand(const std::string& folder) {
 }
 
 std::string Files4PartCommand(const std::string& part) {
-    return "files4part " + ShellQuote(part) + " > " + kNeededList;
+    return "files4part " + ShellQuote(part) + " > " + ShellQuote(kNeededList);
 }
 
 NeededList ReadNeededFiles(FILE* f, std::set<std::string>* needed) {

@@ -449,9 +449,10 @@ TEST_F(ServiceMenuTest, FamilyBReadsEditsAndPrintsTheConstants) {
         };
         UploadAnswer = c.upload;
         UploadCalls = 0;
-        // Leftovers of an earlier request in the words that request 9 clears.
-        MsgSetInt(MsgOut, kMsgSubState, 7);
-        MsgSetInt(MsgOut, kMsgExit, 7);
+        // Leftovers of an earlier request in the words that request 9 clears:
+        // bytes 112 and 116 of the record, 108 and 112 of its text.
+        MsgSetInt(MsgOut, 108, 7);
+        MsgSetInt(MsgOut, 112, 7);
         Press(V().frame->ok);
         EXPECT_EQ(PasswordItems, std::vector<int>{13});
         EXPECT_EQ(Messages, c.asked);

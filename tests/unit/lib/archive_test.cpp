@@ -155,7 +155,8 @@ TEST(ArchiveMembers, AChosenFolderBringsWhatIsListedBelowIt) {
         {{"u/qel/D/s"}, {"u/qel/D/s", "u/qel/D/s/y"}},
         {{"u/qel/E"}, {"u/qel/E", "u/qel/E/y"}},
         {{"u/qel/F"}, {"u/qel/F"}},
-        // A link is no folder, whatever is listed below it.
+        // A link with members listed below it brings them as a folder
+        // would; the split leaves the link itself out.
         {{"u/qel/G"}, {"u/qel/G", "u/qel/G/x"}},
         {{"u/qel/C/", "not/listed", "u/qel/A"}, {}},
         {{}, {}},
