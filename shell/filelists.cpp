@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <dirent.h>
+#include <functional>
 #include <new>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,13 +20,15 @@ namespace {
 
 constexpr const char* kListScript = "/u/qel/shell/dols";
 
-// Runs the listing script for the folder into the scratch file. The file of
-// an earlier listing goes first, so that a script that writes nothing
+// Runs the listing script for the folder into the scratch file, and
+// meanwhile (when given) what needs nothing of the script's output. The file
+// of an earlier listing goes first, so that a script that writes nothing
 // leaves nothing to be read as this folder's names.
-void RunListScript(const std::string& folder) {
+void RunListScript(const std::string& folder, const std::function<void()>& meanwhile = nullptr) {
     os_remove(kListOut);
-    SystemCmd(std::string(kListScript) + " " + ShellQuote(ModifyPath(folder)) + " " +
-              ShellQuote(kListOut));
+    SystemCmdWhile(std::string(kListScript) + " " + ShellQuote(ModifyPath(folder)) + " " +
+                       ShellQuote(kListOut),
+                   meanwhile);
 }
 
 // One console line.
@@ -137,13 +140,14 @@ bool ListFolder(const std::string& folder, ListRule rule, std::vector<std::strin
                 bool* hasSubfolder) {
     names->clear();
     *hasSubfolder = false;
-    RunListScript(folder);
+    // The folder's own entries are read while the script lists it.
+    FolderKinds kinds;
+    RunListScript(folder, [&] { kinds = ReadFolderKinds(folder); });
     UniqueFile f(f_Fopen(kListOut, "r"));
     if (!f) {
         Say("ListFolder: no listing of " + folder);
         return false;
     }
-    const FolderKinds kinds = ReadFolderKinds(folder);
     for (const std::string& name : ReadListLines(f.get())) {
         const bool isFolder = NamesFolder(folder, name, kinds);
         if (isFolder) *hasSubfolder = true;
