@@ -61,8 +61,10 @@ FolderKinds ReadFolderKinds(const std::string& folder) {
 }
 
 bool NamesFolder(const std::string& folder, const std::string& name, const FolderKinds& kinds) {
-    if (!kinds.read || kinds.unsure.count(name)) return FileType(folder + name) == 1;
-    return kinds.folders.count(name) > 0;
+    // A folder of files only has nothing to look up.
+    if (!kinds.read || (!kinds.unsure.empty() && kinds.unsure.count(name)))
+        return FileType(folder + name) == 1;
+    return !kinds.folders.empty() && kinds.folders.count(name) > 0;
 }
 
 std::vector<std::string> ReadLinesOf(const std::string& path) {
@@ -148,12 +150,14 @@ bool ListFolder(const std::string& folder, ListRule rule, std::vector<std::strin
         Say("ListFolder: no listing of " + folder);
         return false;
     }
-    for (const std::string& name : ReadListLines(f.get())) {
+    ForEachListLine(f.get(), [&](std::string& name) {
         const bool isFolder = NamesFolder(folder, name, kinds);
         if (isFolder) *hasSubfolder = true;
         const bool hidden = rule == ListRule::kDir ? HiddenInDirList(name) : HiddenInEditList(name);
-        if (!hidden) names->push_back(isFolder ? name + "/" : name);
-    }
+        if (hidden) return;
+        if (isFolder) name += '/';
+        names->push_back(std::move(name));
+    });
     return true;
 }
 
