@@ -102,10 +102,25 @@ int Wait(pid_t pid) {
 } // namespace
 
 int RunShellCommand(const std::string& command) {
+    return RunShellCommandWhile(command, nullptr);
+}
+
+int RunShellCommandWhile(const std::string& command, const std::function<void()>& meanwhile) {
     ChildSignalDefault keep;
     ShellSignalsIgnored protect;
     pid_t pid = Spawn("/bin/sh", {"sh", "-c", OsCommand(command)});
-    if (pid < 0) return -1;
+    if (pid < 0) {
+        if (meanwhile) meanwhile();
+        return -1;
+    }
+    if (meanwhile) {
+        try {
+            meanwhile();
+        } catch (...) {
+            Wait(pid);
+            throw;
+        }
+    }
     return Wait(pid);
 }
 

@@ -5,6 +5,7 @@
 // children leave no zombies).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -14,6 +15,10 @@
 // their defaults). Returns the wait status as system() does, or -1 when no
 // shell started.
 int RunShellCommand(const std::string& command);
+// The same, with meanwhile run here while the shell runs the command (work
+// that does not need the command's result; it runs also when no shell
+// started); the wait follows it, also when it throws.
+int RunShellCommandWhile(const std::string& command, const std::function<void()>& meanwhile);
 
 // Starts the program (path mapped by OsPath) with the vector, environ passed
 // on, and waits for it. Returns the child's pid with its wait status in

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <dirent.h>
+#include <functional>
 #include <new>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,13 +20,15 @@ namespace {
 
 constexpr const char* kListScript = "/u/qel/shell/dols";
 
-// Runs the listing script for the folder into the scratch file. The file of
-// an earlier listing goes first, so that a script that writes nothing
+// Runs the listing script for the folder into the scratch file, and
+// meanwhile (when given) what needs nothing of the script's output. The file
+// of an earlier listing goes first, so that a script that writes nothing
 // leaves nothing to be read as this folder's names.
-void RunListScript(const std::string& folder) {
+void RunListScript(const std::string& folder, const std::function<void()>& meanwhile = nullptr) {
     os_remove(kListOut);
-    SystemCmd(std::string(kListScript) + " " + ShellQuote(ModifyPath(folder)) + " " +
-              ShellQuote(kListOut));
+    SystemCmdWhile(std::string(kListScript) + " " + ShellQuote(ModifyPath(folder)) + " " +
+                       ShellQuote(kListOut),
+                   meanwhile);
 }
 
 // One console line.
@@ -58,8 +61,10 @@ FolderKinds ReadFolderKinds(const std::string& folder) {
 }
 
 bool NamesFolder(const std::string& folder, const std::string& name, const FolderKinds& kinds) {
-    if (!kinds.read || kinds.unsure.count(name)) return FileType(folder + name) == 1;
-    return kinds.folders.count(name) > 0;
+    // A folder of files only has nothing to look up.
+    if (!kinds.read || (!kinds.unsure.empty() && kinds.unsure.count(name)))
+        return FileType(folder + name) == 1;
+    return !kinds.folders.empty() && kinds.folders.count(name) > 0;
 }
 
 std::vector<std::string> ReadLinesOf(const std::string& path) {
@@ -137,19 +142,22 @@ bool ListFolder(const std::string& folder, ListRule rule, std::vector<std::strin
                 bool* hasSubfolder) {
     names->clear();
     *hasSubfolder = false;
-    RunListScript(folder);
+    // The folder's own entries are read while the script lists it.
+    FolderKinds kinds;
+    RunListScript(folder, [&] { kinds = ReadFolderKinds(folder); });
     UniqueFile f(f_Fopen(kListOut, "r"));
     if (!f) {
         Say("ListFolder: no listing of " + folder);
         return false;
     }
-    const FolderKinds kinds = ReadFolderKinds(folder);
-    for (const std::string& name : ReadListLines(f.get())) {
+    ForEachListLine(f.get(), [&](std::string& name) {
         const bool isFolder = NamesFolder(folder, name, kinds);
         if (isFolder) *hasSubfolder = true;
         const bool hidden = rule == ListRule::kDir ? HiddenInDirList(name) : HiddenInEditList(name);
-        if (!hidden) names->push_back(isFolder ? name + "/" : name);
-    }
+        if (hidden) return;
+        if (isFolder) name += '/';
+        names->push_back(std::move(name));
+    });
     return true;
 }
 

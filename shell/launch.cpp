@@ -191,9 +191,13 @@ ChildCommand BuildEditorCommand(int language, int editorType, const EditorTermin
 }
 
 int SystemCmd(const std::string& command) {
+    return SystemCmdWhile(command, nullptr);
+}
+
+int SystemCmdWhile(const std::string& command, const std::function<void()>& meanwhile) {
     std::printf("SYSTEM('%s')\n", command.c_str());
     std::fflush(stdout);
-    return RunShellCommand(command);
+    return RunShellCommandWhile(command, meanwhile);
 }
 
 void ReportToolFailure(const std::string& caller, const std::string& program, int waitStatus,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ ChildCommand BuildEditorCommand(int language, int editorType, const EditorTermin
 // answers its wait status (as system() does). Meanwhile SIGINT and SIGQUIT
 // are ignored here: a Ctrl-C at the console ends the command only.
 int SystemCmd(const std::string& command);
+// The same, with meanwhile run while the shell runs the command, for work
+// that needs nothing of what the command does.
+int SystemCmdWhile(const std::string& command, const std::function<void()>& meanwhile);
 
 // How a module shows the operator a text and takes the answer (1 OK, 0
 // Cancel); the screens hand in theirs, MessageDialog when null.

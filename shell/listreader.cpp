@@ -5,37 +5,54 @@
 #include <cctype>
 #include <cstring>
 
-std::vector<std::string> ReadListLines(FILE* f) {
-    std::vector<std::string> lines;
-    if (!f) return lines;
+namespace {
+
+// What one read of a listing takes at a time.
+constexpr size_t kReadChunk = 64 * 1024;
+
+} // namespace
+
+void ForEachListLine(FILE* f, const std::function<void(std::string& name)>& take) {
+    if (!f) return;
     std::string line;
-    bool any = false;
-    auto take = [&] {
+    auto end = [&] {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line.find('\0') == std::string::npos) lines.push_back(line);
+        if (!line.empty() && std::memchr(line.data(), '\0', line.size()) == nullptr) take(line);
         line.clear();
-        any = false;
     };
-    char buf[4096];
+    std::vector<char> buf(kReadChunk);
     size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        for (size_t i = 0; i < n; ++i) {
-            if (buf[i] == '\n') {
-                take();
-            } else {
-                line += buf[i];
-                any = true;
+    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) {
+        const char* p = buf.data();
+        const char* const stop = p + n;
+        while (p < stop) {
+            const char* nl = static_cast<const char*>(std::memchr(p, '\n', stop - p));
+            if (!nl) {
+                line.append(p, static_cast<size_t>(stop - p));
+                break;
             }
+            line.append(p, static_cast<size_t>(nl - p));
+            end();
+            p = nl + 1;
         }
     }
     // A last line without its line end is a whole line too.
-    if (any) take();
+    if (!line.empty()) end();
+}
+
+std::vector<std::string> ReadListLines(FILE* f) {
+    std::vector<std::string> lines;
+    ForEachListLine(f, [&lines](std::string& name) { lines.push_back(std::move(name)); });
     return lines;
 }
 
 bool HiddenInDirList(const std::string& name) {
-    for (const char* ext : {".E", ".L", ".R", ".T"})
-        if (name.find(ext) != std::string::npos) return true;
+    // Each "." followed by one of E, L, R, T: one scan for all four.
+    for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size();
+         dot = name.find('.', dot + 1)) {
+        const char next = name[dot + 1];
+        if (next == 'E' || next == 'L' || next == 'R' || next == 'T') return true;
+    }
     return false;
 }
 

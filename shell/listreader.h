@@ -9,11 +9,15 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 // The names of an open listing, in file order.
 std::vector<std::string> ReadListLines(FILE* f);
+// The same names handed to take one by one, in file order, as they are
+// read; take may keep the name (move it away).
+void ForEachListLine(FILE* f, const std::function<void(std::string& name)>& take);
 
 // Names the folder listing of the copy, delete, backup and print screens
 // hides: those holding ".E", ".L", ".R" or ".T".

@@ -6,9 +6,11 @@
 #include "sandbox.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <csignal>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -28,6 +30,45 @@ TEST_F(IgnoredChildSignal, ShellCommandsReportTheirStatus) {
     EXPECT_EQ(WEXITSTATUS(st), 3);
     EXPECT_EQ(RunShellCommand("true"), 0);
     EXPECT_EQ(std::signal(SIGCHLD, SIG_IGN), SIG_IGN); // restored
+}
+
+// A command that waits (bounded) for a mark file, then leaves a done file.
+std::string WaitForMarkCommand(const std::string& mark, const std::string& done) {
+    return "i=0; while [ ! -e " + ShellQuote(mark) + " ] && [ $i -lt 3000 ]; do sleep 0.01; " +
+           "i=$((i+1)); done; [ -e " + ShellQuote(mark) + " ] && echo done > " + ShellQuote(done);
+}
+
+// The work handed in runs while the shell runs the command: the command
+// waits for a mark that only that work makes. Work that throws leaves the
+// command finished (waited for) when the exception comes out.
+TEST_F(IgnoredChildSignal, WorkRunsWhileTheShellRunsTheCommand) {
+    Sandbox box;
+    const std::string mark = box.root() + "/mark", done = box.root() + "/done";
+    auto makeMark = [&] { std::ofstream(mark) << "x"; };
+    EXPECT_EQ(RunShellCommandWhile(WaitForMarkCommand(mark, done), makeMark), 0);
+    EXPECT_TRUE(box.Exists("/done"));
+
+    std::remove(mark.c_str());
+    std::remove(done.c_str());
+    bool thrown = false;
+    try {
+        RunShellCommandWhile(WaitForMarkCommand(mark, done), [&] {
+            makeMark();
+            throw std::runtime_error("meanwhile failed");
+        });
+    } catch (const std::runtime_error&) {
+        thrown = true;
+    }
+    EXPECT_TRUE(thrown);
+    EXPECT_TRUE(box.Exists("/done"));
+    EXPECT_EQ(std::signal(SIGCHLD, SIG_IGN), SIG_IGN); // restored
+
+    // The command's status as RunShellCommand gives it.
+    bool ran = false;
+    const int st = RunShellCommandWhile("exit 5", [&] { ran = true; });
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 5);
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(IgnoredChildSignal, ProgramsStartWithDefaultSignals) {

@@ -207,10 +207,18 @@ TEST_F(ListFolderTest, FoldersLinksAndTheTranslatedRoot) {
     ASSERT_TRUE(ListFolder("/u/qel/part/P4/", ListRule::kDir, &names, &sub));
     EXPECT_EQ(names, (Names{"real/", "ghost"}));
 
+    // The scratch folder itself: the listing that the script writes there
+    // while the folder is read is a file like any other.
+    box.Write("/u/tmp/sub/.keep", "");
+    box.Write("/u/tmp/notes", "x");
+    box.Write("/u/qel/shell/dols", "#!/bin/sh\nls -1 \"$1\" > \"$2\"\n");
+    ASSERT_TRUE(ListFolder("/u/tmp/", ListRule::kDir, &names, &sub));
+    EXPECT_EQ(Sorted(names), (Names{"lst.out", "notes", "sub/"}));
+    EXPECT_TRUE(sub);
+
     // The folder read through the part root's translation.
     box.Write("/parts/P5/deep/.keep", "");
     box.Write("/parts/P5/flat", "x");
-    box.Write("/u/qel/shell/dols", "#!/bin/sh\nls -1 \"$1\" > \"$2\"\n");
     ScopedEnv root("QELPART", box.Path("/parts").c_str());
     ASSERT_TRUE(ListFolder("/u/qel/part/P5/", ListRule::kDir, &names, &sub));
     EXPECT_EQ(Sorted(names), (Names{"deep/", "flat"}));

@@ -23,6 +23,7 @@ Names LinesOf(const std::string& bytes) {
 
 TEST(ListReader, WholeLinesWithoutTheirLineEnds) {
     const std::string n60(60, 'a'), n72(72, 'b'), n5000(5000, 'c');
+    const std::string k64(65535, 'k'), n200k(200000, 'n'), z64(65530, 'z');
     const struct {
         const char* name;
         std::string bytes;
@@ -40,6 +41,11 @@ TEST(ListReader, WholeLinesWithoutTheirLineEnds) {
         {"blanks are part of a name", "my file\n \n", {"my file", " "}},
         {"a CR inside a line stays", "a\rb\n", {"a\rb"}},
         {"a line with a NUL names no file", std::string("a\0b\nP1\n", 7), {"P1"}},
+        // The listing is read 64 KiB at a time: a line, its CR LF and a NUL
+        // across the boundaries.
+        {"CR LF across a read", k64 + "\r\nP1\n", {k64, "P1"}},
+        {"a line over several reads", n200k + "\nP1", {n200k, "P1"}},
+        {"a NUL across a read", z64 + std::string(1, '\0') + "zz\nP2\n", {"P2"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,6 +68,8 @@ TEST(ListReader, HiddenNames) {
         {"old_buffer", false, true}, {"feature", false, true},
         {"formraw.x", false, true},  {"sub", false, false},
         {".T", true, false},         {"ab", false, false},
+        {"a.x.R", true, false},      {"a..T", true, false},
+        {"a.", false, false},        {"a.b.c", false, false},
         {"a", false, false},         {"", false, false},
     };
     for (const auto& c : cases) {
