@@ -134,11 +134,14 @@ class Poker {
     std::thread thread_;
 };
 
-// Pauses recorded and taken at a hundredth of their length.
+// The program's pauses recorded and taken at a hundredth of their length; a
+// slice of a wait for a peer is taken whole.
 std::vector<long> Naps;
-void QuickNap(long ms) {
+void QuickNap(long ms, NapFor what) {
     Naps.push_back(ms);
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::microseconds(ms * 10));
+    if (ms > 0)
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(what == NapFor::Peer ? ms * 1000 : ms * 10));
 }
 
 std::map<int, std::string> HomingLabels() {

@@ -29,10 +29,12 @@
 
 #include <X11/StringDefs.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -105,8 +107,11 @@ class ScreenOpeningsTest : public ChoiceFixture, public testing::WithParamInterf
     }
     void SetUp() override {
         ChoiceFixture::SetUp();
-        // The short pauses that let a window appear cost time, nothing else.
-        SetNapHook([](long) {});
+        // The short pauses that let a window appear cost time, nothing else;
+        // a slice of a wait for a peer is taken whole.
+        SetNapHook([](long ms, NapFor what) {
+            if (what == NapFor::Peer) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        });
         std::string error;
         ASSERT_TRUE(gui_.box().LayOutDemo(&error)) << error;
         CurrentPart = "P1";

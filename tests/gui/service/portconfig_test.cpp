@@ -28,11 +28,12 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The program's pauses: recorded, and taken at a few milliseconds.
+// The program's pauses: recorded, and taken at a few milliseconds; a slice
+// of a wait for the server is taken whole.
 std::vector<long> Naps;
-void QuickNap(long ms) {
+void QuickNap(long ms, NapFor what) {
     Naps.push_back(ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms > 5 ? 5 : ms));
+    std::this_thread::sleep_for(std::chrono::milliseconds(what == NapFor::Peer || ms < 5 ? ms : 5));
 }
 
 constexpr const char* kUart = "/u/qel/sys_data/files/uart.bin";

@@ -494,7 +494,7 @@ TEST_F(SerialLineTest, AStreamWithoutLineEndsIsGivenUp) {
 // that time for reading. The pauses here really sleep, for the drain's clock
 // is the real one.
 long PauseExtraMs = 0;
-void OverlongNap(long ms) {
+void OverlongNap(long ms, NapFor) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms + PauseExtraMs));
 }
 

@@ -1135,11 +1135,12 @@ TEST(PrinterDrivers, TypesThatAreNoPlainProgramNameAreRefused) {
 
 // ---- against the simulated message server ----
 
-// Real pauses at a tenth of their length, counted by length.
+// The program's pauses at a tenth of their length, a slice of a wait for the
+// server whole, counted by length.
 std::vector<long> Naps;
-void TenthNap(long ms) {
+void TenthNap(long ms, NapFor what) {
     Naps.push_back(ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms / 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(what == NapFor::Peer ? ms : ms / 10));
 }
 
 TEST(MsgsysWithServer, ExistingQueueIsUsedAndTheDriversStopAfterABusyAnswer) {
@@ -1289,7 +1290,7 @@ TEST(MsgsysWithServer, OnlyAReaderSeenSinceTheOpenIsTakenForTheServer) {
 // The pauses of the server's start, in real time at their full length
 // whatever QEL_NAP_PERCENT says, counted by length.
 std::vector<long> StartNaps;
-void RealNap(long ms) {
+void RealNap(long ms, NapFor) {
     StartNaps.push_back(ms);
     if (ms <= 100) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
