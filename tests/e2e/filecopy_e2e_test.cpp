@@ -8,7 +8,7 @@
 //
 // The test saves screenshots of the file menu (file-menu.png) and of the
 // copy screen's destination phase (copy-destination.png) in
-// QEL_SCREENSHOT_DIR, or in its working folder when that is not set.
+// QEL_SCREENSHOT_DIR, or in its sandbox when that is not set.
 #include <gtest/gtest.h>
 
 #include "clicker.h"

@@ -8,7 +8,7 @@
 //
 // The tests save screenshots of the delete screen (file-delete.png) and of
 // the print screen's target phase (print-target.png) in
-// QEL_SCREENSHOT_DIR, or in their working folder when that is not set.
+// QEL_SCREENSHOT_DIR, or in their sandboxes when that is not set.
 #include <gtest/gtest.h>
 
 #include "clicker.h"

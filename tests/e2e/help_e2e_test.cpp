@@ -6,8 +6,8 @@
 // shows the general help text.
 //
 // The test saves screenshots of the viewer and of the information screen
-// (viewer.png, info-screen.png) in QEL_SCREENSHOT_DIR, or in its working
-// folder when that is not set.
+// (viewer.png, info-screen.png) in QEL_SCREENSHOT_DIR, or in its sandbox
+// when that is not set.
 #include <gtest/gtest.h>
 
 #include "proc.h"

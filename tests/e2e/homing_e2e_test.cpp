@@ -8,7 +8,7 @@
 // homes the same way, the home dialog up while its controller answers BUSY.
 //
 // The test saves a screenshot of the home dialog (home-dialog.png) in
-// QEL_SCREENSHOT_DIR, or in its working folder when that is not set.
+// QEL_SCREENSHOT_DIR, or in its sandbox when that is not set.
 #include <gtest/gtest.h>
 
 #include "clicker.h"

@@ -7,7 +7,7 @@
 //
 // The test saves screenshots of the execute and the pause screen
 // (execute-screen.png, pause-screen.png) in QEL_SCREENSHOT_DIR, or in its
-// working folder when that is not set.
+// sandbox when that is not set.
 #include <gtest/gtest.h>
 
 #include "clicker.h"

@@ -9,7 +9,7 @@
 // The test saves screenshots of the backup screen with its set
 // (backup-screen.png), the media dialog over it (media-dialog.png) and the
 // restore screen's existing files (restore-existing.png) in
-// QEL_SCREENSHOT_DIR, or in its working folder when that is not set.
+// QEL_SCREENSHOT_DIR, or in its sandbox when that is not set.
 #include <gtest/gtest.h>
 
 #include "clicker.h"

@@ -5,7 +5,7 @@
 // opens its screen.
 //
 // The test saves a screenshot of the part selection (part-selection.png) in
-// QEL_SCREENSHOT_DIR, or in its working folder when that is not set.
+// QEL_SCREENSHOT_DIR, or in its sandbox when that is not set.
 #include <gtest/gtest.h>
 
 #include "proc.h"

@@ -14,7 +14,7 @@
 //
 // The test saves screenshots of the service menu (service-menu.png) and of
 // the port configuration with its device list open (port-config.png) in
-// QEL_SCREENSHOT_DIR, or in its working folder when that is not set.
+// QEL_SCREENSHOT_DIR, or in its sandbox when that is not set.
 #include <gtest/gtest.h>
 
 #include "clicker.h"

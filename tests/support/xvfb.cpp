@@ -67,6 +67,7 @@ XvfbServer::~XvfbServer() {
 }
 
 bool XvfbServer::Screenshot(const std::string& pngPath) const {
+    if (pngPath.empty()) return true;
     const std::string cmd = "import -display " + ShellQuote(display_) + " -window root " +
                             ShellQuote(pngPath) + " >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;

@@ -370,6 +370,7 @@ size_t RunStepsDuring(std::vector<std::function<bool()>> steps, const std::funct
 }
 
 bool SaveScreenshot(const std::string& pngPath) {
+    if (pngPath.empty()) return true;
     BlinkOff(TopShell);
     XmUpdateDisplay(TopShell);
     XSync(TheDisplay, False);

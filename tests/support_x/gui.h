@@ -89,5 +89,5 @@ bool ServeUntil(const std::function<bool()>& cond, int timeoutMs);
 size_t RunStepsDuring(std::vector<std::function<bool()>> steps, const std::function<void()>& loop);
 
 // Saves the screen as PNG with every text cursor's blink off, so that two
-// shots of one state look the same.
+// shots of one state look the same; an empty path saves nothing.
 bool SaveScreenshot(const std::string& pngPath);
