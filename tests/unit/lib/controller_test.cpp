@@ -482,6 +482,9 @@ TEST_F(SerialLineTest, AStreamWithoutLineEndsIsGivenUp) {
     stop = true;
     writer.join();
     EXPECT_EQ(GetCapturedStderr(), "readline(): Connection timed out\n");
+    // The line is given up at the first byte read after its 5 s: what
+    // comes on top is the wait for that byte, one writer's wake-up every
+    // 50 ms, which 3 s leave far behind even on a busy machine.
     EXPECT_GE(took, std::chrono::milliseconds(4900));
     EXPECT_LT(took, std::chrono::milliseconds(8000));
     close(p[1]);
