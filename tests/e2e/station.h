@@ -80,13 +80,13 @@ inline void Inject(const Sandbox& box, pid_t to, const std::string& fields) {
 inline bool AllRepliesHandled(const Sandbox& box, ChildProcess& vok, int marker) {
     Inject(box, vok.pid(), "--code 0 --status -1 --task " + std::to_string(marker));
     return vok.WaitForOutput("reply 0 for task " + std::to_string(marker) + " with status -1",
-                             10000);
+                             kBusyMs);
 }
 
 class Station {
   public:
     explicit Station(const XClient& x) : x_(x) {
-        WaitUntil([&] { return (top_ = x.FindTopWindow(770, 560)).id != 0; }, 5000);
+        WaitUntil([&] { return (top_ = x.FindTopWindow(770, 560)).id != 0; }, kBusyMs);
     }
     bool ok() const { return top_.id != 0; }
 
