@@ -16,6 +16,7 @@
 #include "msgsys.h"
 #include "nap.h"
 #include "operator_hooks.h"
+#include "proc.h"
 #include "settings.h"
 #include "vok.h"
 
@@ -94,12 +95,15 @@ struct Script {
     WidgetBox homeBox;
 };
 Script* S = nullptr;
+// Set once the home dialog's text is kept, for the outside clicker's thread.
+std::atomic<bool> HomeTextKept{false};
 
 void AnswerHandler(Widget, XtPointer, XEvent*, Boolean*) {
     if (!S) return;
     if (HomeDialog && S->homeText.empty()) {
         S->homeText = LabelText(FindWidget(HomeDialog, "msg"));
         S->homeBox = Geometry(HomeDialog);
+        HomeTextKept = true;
     }
     if (!MessageForm || !ResponseOKButton || !XtIsSensitive(ResponseOKButton) ||
         !XtIsSensitive(ResponseCancelButton))
@@ -135,10 +139,14 @@ class Poker {
 };
 
 // The program's pauses recorded and taken at a hundredth of their length; a
-// slice of a wait for a peer is taken whole.
+// slice of a wait for a peer is taken whole. BoardPollPauses counts the
+// pauses of the board's poll (20 ms) for the outside clicker's thread: once
+// there is one, the home dialog's wait has begun and takes its Cancel.
 std::vector<long> Naps;
+std::atomic<int> BoardPollPauses{0};
 void QuickNap(long ms, NapFor what) {
     Naps.push_back(ms);
+    if (ms == 20) ++BoardPollPauses;
     if (ms > 0)
         std::this_thread::sleep_for(
             std::chrono::microseconds(what == NapFor::Peer ? ms * 1000 : ms * 10));
@@ -169,6 +177,8 @@ class HomingTest : public testing::Test {
         Serve(100);
         SetNapHook(QuickNap);
         Naps.clear();
+        BoardPollPauses = 0;
+        HomeTextKept = false;
         D = Double{};
         SetControllerDriverForTest(kFamilyA, &kSerial);
         SetControllerDriverForTest(kCounterBoard, &kBoard);
@@ -343,14 +353,14 @@ TEST_F(HomingTest, CounterBoardCancel) {
     D.ping = 1;   // the board is there
     D.status = 0; // not homed: no question
     OutsideClicker user([](const XClient& x) {
-        const TopWindowInfo top = x.WaitForTopWindow(575, 175, 10000);
+        const TopWindowInfo top = x.WaitForTopWindow(575, 175, kBusyMs);
         ASSERT_NE(top.id, 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         XWindowId cancel = 0;
-        for (int i = 0; i < 100 && !(cancel = DialogButton(x, top, false)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_NE(cancel, 0u);
+        ASSERT_TRUE(
+            WaitUntil([&] { return (cancel = DialogButton(x, top, false)) != 0; }, kBusyMs));
         EXPECT_EQ(DialogButton(x, top, true), 0u) << "Cancel only";
+        // Once the home dialog's wait has begun and its text is kept.
+        ASSERT_TRUE(WaitUntil([] { return BoardPollPauses > 0 && HomeTextKept; }, kBusyMs));
         x.ClickWindow(cancel);
     });
     HomeMachine();

@@ -62,7 +62,7 @@ TEST(Harness, XvfbEndsWithAKilledTestProcess) {
             if (write(fds[1], &pid, sizeof pid) != sizeof pid) _exit(2);
             raise(SIGKILL);
         },
-        20000);
+        kBusyMs);
     close(fds[1]);
     long server = 0;
     const ssize_t got = read(fds[0], &server, sizeof server);
@@ -70,7 +70,7 @@ TEST(Harness, XvfbEndsWithAKilledTestProcess) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     ASSERT_EQ(got, static_cast<ssize_t>(sizeof server));
     ASSERT_GT(server, 0);
-    EXPECT_TRUE(WaitUntil([&] { return Gone(server); }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return Gone(server); }, kBusyMs))
         << "Xvfb " << server << " outlived its test process";
 }
 
