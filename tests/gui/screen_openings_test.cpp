@@ -56,8 +56,11 @@ void PrintTo(const ScreenCase& screen, std::ostream* os) {
     *os << screen.name;
 }
 
+// Presses the button as the operator does, inside an event pass: a Cancel
+// that closes its own screen frees its button only once the button's own
+// code has finished with it.
 void Activate(Widget w) {
-    if (w) XtCallCallbacks(w, XmNactivateCallback, nullptr);
+    if (w) Press(w);
 }
 
 // Handles every event that the last step caused.
