@@ -37,6 +37,11 @@ ScopedEnv::~ScopedEnv() {
 }
 
 namespace {
+// The consoles a sandbox may hold: the program's, a forked child's, the
+// simulators'.
+const std::vector<std::string> kConsoles = {"/vok.out", "/child.out", "/sim/msgserver.out",
+                                            "/sim/ctlsim.out"};
+
 std::string MakeRoot() {
     char tmpl[] = "/tmp/qel-test-XXXXXX";
     if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
@@ -64,7 +69,9 @@ std::string Sandbox::ToolsOnPath() const {
 }
 
 Sandbox::Sandbox(SandboxOptions options) : root_(MakeRoot()), env_("QEL_SANDBOX", root_.c_str()) {
-    // The server's queue goes with the test, also when the test is killed.
+    // The server's queue and the folder go with the test, also when the test
+    // is killed.
+    GuardFolder(root_, kConsoles);
     GuardKeyFileQueue(Path("/usr/bin/XSRVR"));
     std::string error;
     if (!LayOutSandbox(root_, options, &error)) throw std::runtime_error(error);
@@ -79,13 +86,14 @@ Sandbox::~Sandbox() {
     ReleaseKeyFileQueue(Path("/usr/bin/XSRVR"));
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
+    ReleaseFolder(root_);
 }
 
 void Sandbox::PrintConsoles() const {
-    for (const char* file : {"/vok.out", "/child.out", "/sim/msgserver.out", "/sim/ctlsim.out"}) {
+    for (const std::string& file : kConsoles) {
         if (!Exists(file)) continue;
-        std::printf("---- %s of the failed test ----\n%s---- end of %s ----\n", file,
-                    Read(file).c_str(), file);
+        std::printf("---- %s of the failed test ----\n%s---- end of %s ----\n", file.c_str(),
+                    Read(file).c_str(), file.c_str());
     }
     std::fflush(stdout);
 }
