@@ -1,6 +1,8 @@
 // Outside agent on a helper thread.
 #include "clicker.h"
 
+#include "proc.h"
+
 #include <chrono>
 
 OutsideClicker::OutsideClicker(std::function<void(const XClient&)> script)
@@ -35,8 +37,10 @@ DialogAnswerer::DialogAnswerer(bool ok)
               const TopWindowInfo top = x.WaitForTopWindow(575, 175, 50);
               if (!top.id) continue;
               if (XWindowId b = DialogButton(x, top, ok)) {
+                  // A message box takes the click once it is up; it may go
+                  // slowly on a busy machine.
                   x.ClickWindow(b);
-                  if (x.WaitUntilGone(top.id, 2000)) ++answered_;
+                  if (x.WaitUntilGone(top.id, kBusyMs)) ++answered_;
               }
           }
       }) {}

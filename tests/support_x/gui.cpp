@@ -85,9 +85,9 @@ GuiSession::GuiSession(const std::map<int, std::string>& labels) {
     // session would meet the first one's dead server.
     static int sessions = 0;
     if (++sessions > 1) {
-        ADD_FAILURE() << "gui_tests runs one X test per process (the toolkit keeps its state "
-                         "for the whole process): run the tests through ctest, or name one "
-                         "with --gtest_filter";
+        ADD_FAILURE() << "one X test per process (the toolkit keeps its state for the whole "
+                         "process): run the tests through ctest, or name one with "
+                         "--gtest_filter";
         return;
     }
     x_ = std::make_unique<XvfbServer>(800, 600);
@@ -119,6 +119,7 @@ GuiSession::GuiSession(const std::map<int, std::string>& labels) {
 // session whose display reused the freed one's address would take them up.
 // The font lists are the program's own (widgets hold copies).
 GuiSession::~GuiSession() {
+    if (!x_) return; // refused: it set nothing up
     if (FontListBig) XmFontListFree(FontListBig);
     if (FontListNormal) XmFontListFree(FontListNormal);
     AppContext = nullptr;
