@@ -54,10 +54,6 @@ inline Place LightCentre(int index) {
     return {30 - 23 + 8, 56 + 96 * index + 25 + 8};
 }
 
-inline void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 inline std::vector<std::string> RequestsOf(const Sandbox& box, int code, int data = -1) {
     std::vector<std::string> out;
     for (const std::string& line : box.ServerLog())
