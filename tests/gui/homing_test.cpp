@@ -113,27 +113,29 @@ void AnswerHandler(Widget, XtPointer, XEvent*, Boolean*) {
     Press(answer ? ResponseOKButton : ResponseCancelButton);
 }
 
+// Its display connection is opened and closed on the test's thread, not on
+// its helper thread (see clicker.h).
 class Poker {
   public:
     explicit Poker(Window w)
-        : thread_([this, w] {
-              Display* d = XOpenDisplay(nullptr);
-              if (!d) return;
-              const Atom name = XInternAtom(d, "QEL_TEST_HOOK", False);
+        : d_(XOpenDisplay(nullptr)), thread_([this, w] {
+              if (!d_) return;
+              const Atom name = XInternAtom(d_, "QEL_TEST_HOOK", False);
               while (!stop_) {
-                  XChangeProperty(d, w, name, XA_STRING, 8, PropModeReplace,
+                  XChangeProperty(d_, w, name, XA_STRING, 8, PropModeReplace,
                                   reinterpret_cast<const unsigned char*>("x"), 1);
-                  XFlush(d);
+                  XFlush(d_);
                   std::this_thread::sleep_for(std::chrono::milliseconds(30));
               }
-              XCloseDisplay(d);
           }) {}
     ~Poker() {
         stop_ = true;
         thread_.join();
+        if (d_) XCloseDisplay(d_);
     }
 
   private:
+    Display* d_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };

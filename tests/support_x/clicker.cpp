@@ -7,8 +7,7 @@
 
 OutsideClicker::OutsideClicker(std::function<void(const XClient&)> script)
     : thread_([this, script = std::move(script)] {
-          XClient x;
-          if (x.ok()) script(x);
+          if (x_.ok()) script(x_);
           done_ = true;
       }) {}
 
@@ -31,7 +30,7 @@ XWindowId DialogButton(const XClient& x, const TopWindowInfo& top, bool ok) {
 
 DialogAnswerer::DialogAnswerer(bool ok)
     : thread_([this, ok] {
-          XClient x;
+          const XClient& x = x_;
           if (!x.ok()) return;
           while (!stop_) {
               const TopWindowInfo top = x.WaitForTopWindow(575, 175, 50);

@@ -352,9 +352,10 @@ size_t RunStepsDuring(std::vector<std::function<bool()>> steps, const std::funct
     XtAddEventHandler(MainForm, PropertyChangeMask, False, RunStep, nullptr);
     std::atomic<bool> stop{false};
     const Window target = XtWindow(MainForm);
-    std::thread ticker([&stop, target] {
-        XClient x;
-        const Atom name = XInternAtom(x.display(), "QEL_TEST_TICK", False);
+    // Opened here, not on the ticker: see clicker.h.
+    XClient x;
+    const Atom name = XInternAtom(x.display(), "QEL_TEST_TICK", False);
+    std::thread ticker([&stop, &x, target, name] {
         while (!stop) {
             XChangeProperty(x.display(), target, name, XA_STRING, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>("t"), 1);
