@@ -65,6 +65,7 @@ TEST(FileCopyE2E, CopiesP1sProgramToP2ByPointerAndKeys) {
     ASSERT_TRUE(st.ok());
     FileScreenStation copy(x, st, box);
     OpenCopyScreen(x, st, copy, vok, [&] {
+        ASSERT_TRUE(st.CaughtUp()); // the mark drawn
         const std::string menuShot = ScreenshotPath("file-menu.png");
         EXPECT_TRUE(xvfb.Screenshot(menuShot));
         std::printf("file menu: %s\n", menuShot.c_str());

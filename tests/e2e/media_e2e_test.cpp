@@ -155,6 +155,7 @@ TEST(MediaE2E, BackUpDemoThenRestoreAllButTheChangedFile) {
     // The estimate, then the media dialog.
     ASSERT_NO_FATAL_FAILURE(media.AnswerOk());
     ASSERT_TRUE(WaitUntil([&] { return media.MediaDialogShown(); }, kBusyMs)) << st.Layout();
+    ASSERT_TRUE(st.Handled()); // the dialog drawn
     const std::string dialogShot = ScreenshotPath("media-dialog.png");
     EXPECT_TRUE(xvfb.Screenshot(dialogShot));
     std::printf("media dialog: %s\n", dialogShot.c_str());
