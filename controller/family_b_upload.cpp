@@ -48,7 +48,7 @@ Capture CaptureListing(FILE* file) {
     while (silence < kSilentPolls) {
         char byte;
         if (ServoReadByte(ServoLine.fd, &byte) != 1) {
-            nap(kPollPauseMs);
+            PeerNap(kPollPauseMs);
             ++silence;
             continue;
         }

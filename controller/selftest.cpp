@@ -99,7 +99,7 @@ int ReadServoByte(int fd, long* waited) {
             if (read(fd, &b, 1) == 1) return b;
         }
         if (slept >= T.readTimeoutMs) return 0;
-        nap(kSliceMs);
+        PeerNap(kSliceMs);
         *waited += kSliceMs;
     }
 }

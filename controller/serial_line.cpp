@@ -86,7 +86,7 @@ bool WriteBounded(int fd, const std::string& bytes) {
             errno = ETIMEDOUT;
             return false;
         }
-        nap(kWriteSliceMs);
+        PeerNap(kWriteSliceMs);
         waited += kWriteSliceMs;
     }
     return true;
@@ -237,7 +237,7 @@ int ServoWaitReply(int count, int code, int busyOk) {
     ServoLine.gotCode = 0;
     const int polls = 4 * count + 2;
     for (int i = 0; i < polls; ++i) {
-        nap(kWaitPauseMs);
+        PeerNap(kWaitPauseMs);
         ServoPoll();
         if (ServoLine.gotCode == code || ServoLine.errFlag) return 0;
         if (busyOk && ServoLine.gotCode == -1) return 0;
@@ -248,7 +248,7 @@ int ServoWaitReply(int count, int code, int busyOk) {
 void ServoDrain(int n) {
     const auto start = std::chrono::steady_clock::now();
     const auto limit = std::chrono::seconds(n + 2);
-    nap(1000L * n);
+    PeerNap(1000L * n);
     char byte;
     long drained = 0;
     while (ServoReadByte(ServoLine.fd, &byte) > 0) {

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // line's complaints go nowhere.
     static std::FILE* const quiet = std::freopen("/dev/null", "w", stdout);
     (void)quiet;
-    SetNapHook([](long) {});
+    SetNapHook([](long, NapFor) {});
     if (size == 0) return 0;
     // The codes the driver waits for (an unknown code only prints its line).
     static const int kCodes[] = {0xF1, 0xF2, 0xF3, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA, 0xFF};

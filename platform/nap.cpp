@@ -35,7 +35,7 @@ void Sleep(long ms) {
 
 void nap(long ms) {
     if (gHook) {
-        gHook(ms);
+        gHook(ms, NapFor::Program);
         return;
     }
     Sleep(ms * Percent() / 100);
@@ -43,7 +43,7 @@ void nap(long ms) {
 
 void PeerNap(long ms) {
     if (gHook) {
-        gHook(ms);
+        gHook(ms, NapFor::Peer);
         return;
     }
     Sleep(ms);

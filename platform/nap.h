@@ -12,8 +12,13 @@ void nap(long ms);
 // short a test makes the program's own pauses.
 void PeerNap(long ms);
 
+// What a pause is: one of the program's own, or a slice of a wait for a peer.
+enum class NapFor { Program, Peer };
+
 // Test seam: when set, nap() and PeerNap() call the hook instead of sleeping.
-using NapHook = void (*)(long ms);
+// A hook that shortens the program's own pauses sleeps a peer's slice whole
+// (a real peer takes its time); one that runs a virtual clock advances both.
+using NapHook = void (*)(long ms, NapFor what);
 void SetNapHook(NapHook hook);
 
 // A bound on a wait for a peer, scaled like the pauses (QEL_NAP_PERCENT) so

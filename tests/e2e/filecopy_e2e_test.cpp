@@ -8,7 +8,7 @@
 //
 // The test saves screenshots of the file menu (file-menu.png) and of the
 // copy screen's destination phase (copy-destination.png) in
-// QEL_SCREENSHOT_DIR, or in its working folder when that is not set.
+// QEL_SCREENSHOT_DIR, or in its sandbox when that is not set.
 #include <gtest/gtest.h>
 
 #include "clicker.h"
@@ -32,21 +32,19 @@ namespace {
 // in the file menu.
 void OpenCopyScreen(const XClient& x, const Station& st, const FileScreenStation& copy,
                     ChildProcess& vok, const std::function<void()>& atMenu = {}) {
-    st.ClickButton(kFileUtilMenu);
-    ASSERT_TRUE(WaitUntil([&] { return st.ChoiceShown(kCopyChoice); }, 5000)) << st.Layout();
-    st.ClickOnWork(kCopyChoice);
+    ASSERT_TRUE(st.ClickUntil({kFileUtilMenu.x + 33, kFileUtilMenu.y + 33}, [&] {
+        return st.ChoiceShown(kCopyChoice);
+    })) << st.Layout();
+    ASSERT_TRUE(st.Choose(kCopyChoice)) << st.Layout();
     if (atMenu) atMenu();
     st.Click({kWork.x + kOk.x + 33, kWork.y + kOk.y + 33});
-    ASSERT_NE(x.WaitForTopWindow(615, 215, 5000).id, 0u) << vok.Output();
-    Pause(300);
-    copy.TypePath("program");
-    x.Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return copy.List().id != 0; }, 5000)) << st.Layout();
+    ASSERT_TRUE(TypePassword(x, "program")) << vok.Output();
+    ASSERT_TRUE(WaitUntil([&] { return copy.List().id != 0; }, kBusyMs)) << st.Layout();
 }
 
 // Empties the keyin field by keys.
-void ClearKeyin(const XClient& x, const Station& st) {
-    st.Click(kKeyin);
+void ClearKeyin(const XClient& x, const FileScreenStation& screen) {
+    ASSERT_TRUE(screen.ClickKeyin());
     x.Key("End");
     for (int i = 0; i < 40; ++i) x.Key("BackSpace");
 }
@@ -66,38 +64,37 @@ TEST(FileCopyE2E, CopiesP1sProgramToP2ByPointerAndKeys) {
     Station st(x);
     ASSERT_TRUE(st.ok());
     FileScreenStation copy(x, st, box);
-    Pause(300);
     OpenCopyScreen(x, st, copy, vok, [&] {
-        Pause(300);
+        ASSERT_TRUE(st.CaughtUp()); // the mark drawn
         const std::string menuShot = ScreenshotPath("file-menu.png");
         EXPECT_TRUE(xvfb.Screenshot(menuShot));
         std::printf("file menu: %s\n", menuShot.c_str());
     });
     if (HasFatalFailure()) return;
-    Pause(300);
 
     // The top list: the current part DEMO, then part/.
-    copy.Choose(2);
-    ASSERT_TRUE(WaitUntil([&] { return copy.RowOf("P1") != 0; }, 3000)) << vok.Output();
-    copy.Choose(copy.RowOf("P1"));
-    ASSERT_TRUE(WaitUntil([&] { return copy.RowOf("program") != 0; }, 3000)) << vok.Output();
-    copy.Choose(copy.RowOf("program"));
-    ASSERT_TRUE(WaitUntil([&] { return copy.RowOf("llf") == 1; }, 3000)) << vok.Output();
-    copy.Choose(1);
+    ASSERT_TRUE(copy.Choose(2));
+    ASSERT_TRUE(WaitUntil([&] { return copy.RowOf("P1") != 0; }, kBusyMs)) << vok.Output();
+    ASSERT_TRUE(copy.Choose(copy.RowOf("P1")));
+    ASSERT_TRUE(WaitUntil([&] { return copy.RowOf("program") != 0; }, kBusyMs)) << vok.Output();
+    ASSERT_TRUE(copy.Choose(copy.RowOf("program")));
+    ASSERT_TRUE(WaitUntil([&] { return copy.RowOf("llf") == 1; }, kBusyMs)) << vok.Output();
+    ASSERT_TRUE(copy.Choose(1));
     // The destination phase: no list, the keyin field preset with
     // part/P1/program/.
-    ASSERT_TRUE(WaitUntil([&] { return copy.List().id == 0; }, 3000)) << st.Layout();
-    st.Click(kKeyin);
+    ASSERT_TRUE(WaitUntil([&] { return copy.List().id == 0; }, kBusyMs)) << st.Layout();
+    ASSERT_TRUE(copy.ClickKeyin());
     x.Key("End");
     for (int i = 0; i < 20; ++i) x.Key("BackSpace");
     copy.TypePath("part/P2/program/llf");
-    Pause(300);
+    // The path drawn in the field.
+    ASSERT_TRUE(st.CaughtUp());
     const std::string copyShot = ScreenshotPath("copy-destination.png");
     EXPECT_TRUE(xvfb.Screenshot(copyShot));
     std::printf("copy destination: %s\n", copyShot.c_str());
     st.Click(kBigOk);
 
-    ASSERT_TRUE(WaitUntil([&] { return box.Exists("/u/qel/part/P2/program/llf"); }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return box.Exists("/u/qel/part/P2/program/llf"); }, kBusyMs))
         << vok.Output();
     EXPECT_EQ(box.Read("/u/qel/part/P2/program/llf"), box.Read("/u/qel/part/P1/program/llf"));
     const std::string out = vok.Output();
@@ -132,46 +129,50 @@ TEST(FileCopyE2E, TheHotkeySourceIsOfferedAgainAfterAnEmptyOrFailedCopy) {
     OpenCopyScreen(x, st, copy, vok);
     if (HasFatalFailure()) return;
 
-    // CurLLF, at (10, 330) of the screen, 350 x 30; then OK with nothing
-    // selected.
-    st.Click({10 + 175, 330 + 15});
+    // CurLLF, at (10, 330) of the screen, 350 x 30, goes on (its colours
+    // change: a click just after the screen came up is given again); then
+    // OK with nothing selected.
+    const Place curLlfEdge = {10 + 5, 330 + 15};
+    const unsigned long off = st.Pixel(curLlfEdge);
+    ASSERT_TRUE(st.ClickTaken({10 + 175, 330 + 15}, [&] { return st.Pixel(curLlfEdge) != off; }))
+        << st.Layout();
     st.Click(kBigOk);
-    ASSERT_TRUE(WaitUntil([&] { return copy.List().id == 0; }, 5000)) << vok.Output();
+    ASSERT_TRUE(WaitUntil([&] { return copy.List().id == 0; }, kBusyMs)) << vok.Output();
 
     // An empty destination: back at the top list, without a word.
-    ClearKeyin(x, st);
+    ASSERT_NO_FATAL_FAILURE(ClearKeyin(x, copy));
     st.Click(kBigOk);
-    ASSERT_TRUE(WaitUntil([&] { return copy.List().id != 0; }, 5000)) << vok.Output();
+    ASSERT_TRUE(WaitUntil([&] { return copy.List().id != 0; }, kBusyMs)) << vok.Output();
     st.Click(kBigOk);
-    ASSERT_TRUE(WaitUntil([&] { return copy.List().id == 0; }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return copy.List().id == 0; }, kBusyMs))
         << "a bare OK offered nothing\n"
         << vok.Output();
 
     // A destination in a part that does not exist: cp fails, the failure is
     // told, and the screen goes back to the top.
-    ClearKeyin(x, st);
+    ASSERT_NO_FATAL_FAILURE(ClearKeyin(x, copy));
     copy.TypePath("part/NOPART/program/llf");
     st.Click(kBigOk);
-    const TopWindowInfo told = x.WaitForTopWindow(575, 175, 10000);
+    const TopWindowInfo told = x.WaitForTopWindow(575, 175, kBusyMs);
     ASSERT_NE(told.id, 0u) << vok.Output();
     // No window has the keyboard focus while the box is answered, and the
     // main window gets it back only once the screen is back at the top, as
     // a window manager may give it back late.
     x.Focus(0);
     x.ClickWindow(DialogButton(x, told, true));
-    ASSERT_TRUE(x.WaitUntilGone(told.id, 5000));
-    ASSERT_TRUE(WaitUntil([&] { return copy.List().id != 0; }, 5000)) << vok.Output();
+    ASSERT_TRUE(x.WaitUntilGone(told.id, kBusyMs));
+    ASSERT_TRUE(WaitUntil([&] { return copy.List().id != 0; }, kBusyMs)) << vok.Output();
     x.Focus(x.FindTopWindow(770, 560).id);
     st.Click(kBigOk);
-    ASSERT_TRUE(WaitUntil([&] { return copy.List().id == 0; }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return copy.List().id == 0; }, kBusyMs))
         << "a bare OK offered nothing after the failed copy\n"
         << vok.Output();
 
     // The source offered is the current part's program: it lands in P2.
-    ClearKeyin(x, st);
+    ASSERT_NO_FATAL_FAILURE(ClearKeyin(x, copy));
     copy.TypePath("part/P2/program/llf");
     st.Click(kBigOk);
-    ASSERT_TRUE(WaitUntil([&] { return box.Exists("/u/qel/part/P2/program/llf"); }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return box.Exists("/u/qel/part/P2/program/llf"); }, kBusyMs))
         << vok.Output();
     EXPECT_EQ(box.Read("/u/qel/part/P2/program/llf"), box.Read("/u/qel/part/DEMO/program/llf"));
     EXPECT_NE(vok.Output().find("CopyIt From[/u/qel/part/DEMO/program/llf] "

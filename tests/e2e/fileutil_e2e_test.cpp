@@ -8,7 +8,7 @@
 //
 // The tests save screenshots of the delete screen (file-delete.png) and of
 // the print screen's target phase (print-target.png) in
-// QEL_SCREENSHOT_DIR, or in their working folder when that is not set.
+// QEL_SCREENSHOT_DIR, or in their sandboxes when that is not set.
 #include <gtest/gtest.h>
 
 #include "clicker.h"
@@ -27,8 +27,10 @@
 
 namespace {
 
-// The print button of the target phase.
+// The print button of the target phase, and a place just inside its edge
+// (its colours change when it goes on).
 constexpr Place kPrintMode = {454 + 66, 320 + 16};
+constexpr Place kPrintModeEdge = {454 + 5, 320 + 16};
 
 // The demo station with the program running on it, its file menu's choice
 // made and confirmed.
@@ -49,31 +51,29 @@ class FileUtilRun {
         if (!x_->ok()) return false;
         st_ = std::make_unique<Station>(*x_);
         screen_ = std::make_unique<FileScreenStation>(*x_, *st_, box_);
-        Pause(300);
         return st_->ok();
     }
-    // The file menu, the choice, OK; the password typed when one is asked.
+    // The file menu (its button clicked until the menu is there: a click
+    // just after start-up may be dropped), the choice marked, OK; the
+    // password typed when one is asked.
     bool Open(Place choice, const char* password) {
-        st_->ClickButton(kFileUtilMenu);
-        if (!WaitUntil([&] { return st_->ChoiceShown(choice); }, 5000)) return false;
-        st_->ClickOnWork(choice);
-        Pause(300);
+        if (!st_->ClickUntil({kFileUtilMenu.x + 33, kFileUtilMenu.y + 33},
+                             [&] { return st_->ChoiceShown(choice); }))
+            return false;
+        if (!st_->Choose(choice)) return false;
         st_->Click({kWork.x + kOk.x + 33, kWork.y + kOk.y + 33});
-        if (password) {
-            if (x_->WaitForTopWindow(615, 215, 5000).id == 0) return false;
-            Pause(300);
-            screen_->TypePath(password);
-            x_->Key("Return");
-        }
-        return WaitUntil([&] { return screen_->List().id != 0; }, 5000);
+        if (password && !TypePassword(*x_, password)) return false;
+        return WaitUntil([&] { return screen_->List().id != 0; }, kBusyMs);
     }
     // Chooses the named entries one after another.
-    bool Walk(const std::vector<std::string>& names) {
+    testing::AssertionResult Walk(const std::vector<std::string>& names) {
         for (const std::string& name : names) {
-            if (!WaitUntil([&] { return screen_->RowOf(name) != 0; }, 3000)) return false;
-            screen_->Choose(screen_->RowOf(name));
+            if (!WaitUntil([&] { return screen_->RowOf(name) != 0; }, kBusyMs))
+                return testing::AssertionFailure() << name << " not listed";
+            testing::AssertionResult chosen = screen_->Choose(screen_->RowOf(name));
+            if (!chosen) return chosen << " (" << name << ")";
         }
-        return true;
+        return testing::AssertionSuccess();
     }
 
     const Sandbox& box() const { return box_; }
@@ -100,11 +100,10 @@ TEST(FileUtilE2E, DeletesAFileByPointer) {
     // Delete asks for the programmer's password every time (item 43).
     ASSERT_TRUE(r.Open(kDeleteChoice, "program")) << r.st().Layout();
     // The top list: the current part DEMO, then part/.
-    r.screen().Choose(2);
+    ASSERT_TRUE(r.screen().Choose(2));
     ASSERT_TRUE(r.Walk({"P1", "stat"})) << r.Vok().Output();
-    ASSERT_TRUE(WaitUntil([&] { return r.screen().RowOf("RUN1.DAT") != 0; }, 3000));
-    r.screen().Select(r.screen().RowOf("RUN1.DAT"));
-    Pause(300);
+    ASSERT_TRUE(WaitUntil([&] { return r.screen().RowOf("RUN1.DAT") != 0; }, kBusyMs));
+    ASSERT_TRUE(r.screen().Select(r.screen().RowOf("RUN1.DAT")));
     const std::string shot = ScreenshotPath("file-delete.png");
     EXPECT_TRUE(r.xvfb().Screenshot(shot));
     std::printf("delete screen: %s\n", shot.c_str());
@@ -112,9 +111,9 @@ TEST(FileUtilE2E, DeletesAFileByPointer) {
         DialogAnswerer answer(true);
         r.st().Click(kBigOk);
         ASSERT_TRUE(
-            WaitUntil([&] { return !r.box().Exists("/u/qel/part/P1/stat/RUN1.DAT"); }, 5000))
+            WaitUntil([&] { return !r.box().Exists("/u/qel/part/P1/stat/RUN1.DAT"); }, kBusyMs))
             << r.Vok().Output();
-        EXPECT_TRUE(WaitUntil([&] { return answer.answered() == 1; }, 3000));
+        EXPECT_TRUE(WaitUntil([&] { return answer.answered() == 1; }, kBusyMs));
     }
     EXPECT_TRUE(r.box().Exists("/u/qel/part/P1/program/llf"));
     EXPECT_NE(r.Vok().Output().find("SYSTEM('rm /u/qel/part/P1/stat/RUN1.DAT')"),
@@ -126,17 +125,18 @@ TEST(FileUtilE2E, PrintsARecordFile) {
     ASSERT_TRUE(r.Start());
     // Print and view asks no password (item 42).
     ASSERT_TRUE(r.Open(kPrintChoice, nullptr)) << r.st().Layout();
-    r.screen().Choose(2);
+    ASSERT_TRUE(r.screen().Choose(2));
     ASSERT_TRUE(r.Walk({"P1", "stat", "RUN1.DAT"})) << r.Vok().Output();
-    // The target phase: no list, the view and print buttons.
-    ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id == 0; }, 3000)) << r.st().Layout();
-    r.st().Click(kPrintMode);
-    Pause(300);
+    // The target phase: no list, the view and print buttons; print goes on.
+    ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id == 0; }, kBusyMs)) << r.st().Layout();
+    const unsigned long off = r.st().Pixel(kPrintModeEdge);
+    ASSERT_TRUE(r.st().ClickTaken(kPrintMode, [&] { return r.st().Pixel(kPrintModeEdge) != off; }))
+        << r.st().Layout();
     const std::string shot = ScreenshotPath("print-target.png");
     EXPECT_TRUE(r.xvfb().Screenshot(shot));
     std::printf("print target: %s\n", shot.c_str());
     r.st().Click(kBigOk);
-    ASSERT_TRUE(WaitUntil([&] { return r.box().Exists("/sim/printed/1-prt.out"); }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return r.box().Exists("/sim/printed/1-prt.out"); }, kBusyMs))
         << r.Vok().Output();
     EXPECT_EQ(r.box().Read("/sim/printed/1-prt.out"),
               "dump of /u/qel/part/P1/stat/RUN1.DAT (kind 21, part ___)\n" +
@@ -146,14 +146,14 @@ TEST(FileUtilE2E, PrintsARecordFile) {
     EXPECT_EQ(JsonStr(prints[0], "path"), "/u/tmp/prt.out");
     EXPECT_EQ(JsonInt(prints[0], "arg"), 0);
     // Back to the folder's list.
-    EXPECT_TRUE(WaitUntil([&] { return r.screen().List().id != 0; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return r.screen().List().id != 0; }, kBusyMs));
 }
 
 TEST(FileUtilE2E, EditsThroughTheStandInEditor) {
     FileUtilRun r;
     ASSERT_TRUE(r.Start());
     ASSERT_TRUE(r.Open(kTextEditChoice, "program")) << r.st().Layout();
-    r.st().Click(kKeyin);
+    ASSERT_TRUE(r.screen().ClickKeyin());
     r.screen().TypePath("/u/qel/part/P2/lib/L1");
     const std::string root = r.box().root();
     {
@@ -167,9 +167,9 @@ TEST(FileUtilE2E, EditsThroughTheStandInEditor) {
                 return std::find(log.begin(), log.end(),
                                  "dolibgen [" + root + "/u/qel/part/P2/lib/L1]") != log.end();
             },
-            8000))
+            kBusyMs))
             << r.Vok().Output();
-        EXPECT_TRUE(WaitUntil([&] { return answer.answered() == 2; }, 5000));
+        EXPECT_TRUE(WaitUntil([&] { return answer.answered() == 2; }, kBusyMs));
     }
     const std::vector<std::string> log = r.box().ScriptsLog();
     EXPECT_NE(
@@ -196,20 +196,21 @@ TEST(FileUtilE2E, BlockAndContourEditStartTheirEditors) {
         SCOPED_TRACE(e.started);
         ASSERT_TRUE(r.Open(e.choice, e.password)) << r.st().Layout();
         // The top list: the current part DEMO, then part/ with the parts.
-        r.screen().Choose(2);
+        ASSERT_TRUE(r.screen().Choose(2));
         ASSERT_TRUE(r.Walk({e.part})) << r.Vok().Output();
         EXPECT_TRUE(WaitUntil(
             [&] {
                 const std::vector<std::string> log = r.box().ScriptsLog();
                 return std::find(log.begin(), log.end(), e.started) != log.end();
             },
-            5000))
+            kBusyMs))
             << r.box().Read("/sim/scripts.log");
         // The screen stays for the next part; its Cancel gives the file
         // menu back.
-        EXPECT_TRUE(WaitUntil([&] { return r.screen().List().id != 0; }, 3000));
+        EXPECT_TRUE(WaitUntil([&] { return r.screen().List().id != 0; }, kBusyMs));
         r.st().Click(kBigCancel);
-        ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id == 0; }, 5000)) << r.st().Layout();
+        ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id == 0; }, kBusyMs))
+            << r.st().Layout();
     }
     const std::vector<std::string> log = r.box().ScriptsLog();
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
@@ -243,14 +244,14 @@ TEST(FileUtilE2E, BlockAndContourEditTakeATypedPartName) {
         SCOPED_TRACE(e.started);
         ASSERT_TRUE(r.Open(e.choice, e.password)) << r.st().Layout();
         if (e.inPartList) {
-            r.screen().Choose(2);
-            ASSERT_TRUE(WaitUntil([&] { return r.screen().RowOf("P1") > 1; }, 3000));
-            r.screen().Select(r.screen().RowOf("P1"));
+            ASSERT_TRUE(r.screen().Choose(2));
+            ASSERT_TRUE(WaitUntil([&] { return r.screen().RowOf("P1") > 1; }, kBusyMs));
+            ASSERT_TRUE(r.screen().Select(r.screen().RowOf("P1")));
         } else {
             // The top list: part/, then the current part DEMO (a click on
             // the row selected would take its selection away).
-            r.screen().Select(2);
-            r.screen().Select(1);
+            ASSERT_TRUE(r.screen().Select(2));
+            ASSERT_TRUE(r.screen().Select(1));
         }
         // The click, the keys and Return reach the program in this order.
         r.st().Click(kKeyin);
@@ -273,11 +274,12 @@ TEST(FileUtilE2E, BlockAndContourEditTakeATypedPartName) {
                 const std::vector<std::string> log = r.box().ScriptsLog();
                 return std::find(log.begin(), log.end(), e.started) != log.end();
             },
-            5000))
+            kBusyMs))
             << r.box().Read("/sim/scripts.log") << r.Vok().Output();
-        EXPECT_TRUE(WaitUntil([&] { return r.screen().List().id != 0; }, 3000));
+        EXPECT_TRUE(WaitUntil([&] { return r.screen().List().id != 0; }, kBusyMs));
         r.st().Click(kBigCancel);
-        ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id == 0; }, 5000)) << r.st().Layout();
+        ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id == 0; }, kBusyMs))
+            << r.st().Layout();
     }
     // Each editor once, on the typed part only.
     const std::vector<std::string> log = r.box().ScriptsLog();

@@ -8,7 +8,7 @@
 // homes the same way, the home dialog up while its controller answers BUSY.
 //
 // The test saves a screenshot of the home dialog (home-dialog.png) in
-// QEL_SCREENSHOT_DIR, or in its working folder when that is not set.
+// QEL_SCREENSHOT_DIR, or in its sandbox when that is not set.
 #include <gtest/gtest.h>
 
 #include "clicker.h"
@@ -26,6 +26,21 @@
 #include <vector>
 
 namespace {
+
+// How long the open and the download before the homing's question, or the
+// homing after it, may take: the program waits for each of the simulator's
+// replies in slices of 250 ms, taken whole (the question comes after some
+// 16 s on a family B station, the end some 13 s after the home dialog on a
+// quiet machine); far above that on a busy one.
+constexpr int kHomingMs = 3 * kBusyMs;
+
+// Answers a message box with its OK: the click is given again while the
+// program dropped it (the box had just come up) and the box stays.
+void AnswerOk(const XClient& x, const Station& st, const TopWindowInfo& box) {
+    XWindowId ok = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (ok = DialogButton(x, box, true)) != 0; }, kBusyMs));
+    ASSERT_TRUE(st.Taken([&] { x.ClickWindow(ok); }, [&] { return !x.IsMapped(box.id); }));
+}
 
 // A 575 x 175 box with (question) or without (home dialog) an OK button,
 // other than notThis: while the question is taken down its OK button can go
@@ -64,25 +79,25 @@ TEST(HomingE2E, InitialiseHomesTheMachine) {
     ASSERT_TRUE(x.ok());
     Station st(x);
     ASSERT_TRUE(st.ok());
-    Pause(300);
-    // The controller answers, the machine is not homed.
+    // The controller answers, the machine is not homed (the lights drawn).
+    ASSERT_TRUE(st.CaughtUp());
     const unsigned long lit = st.Light(0);
     const unsigned long dark = st.Light(1);
     ASSERT_NE(lit, dark);
 
     st.Click(kInitialiseMenu);
-    const TopWindowInfo question = WaitForBox(x, true, 20000);
+    const TopWindowInfo question = WaitForBox(x, true, kHomingMs);
     ASSERT_NE(question.id, 0u) << run.vok().Output();
-    x.ClickWindow(DialogButton(x, question, true));
-    const TopWindowInfo home = WaitForBox(x, false, 20000, question.id);
+    ASSERT_NO_FATAL_FAILURE(AnswerOk(x, st, question));
+    const TopWindowInfo home = WaitForBox(x, false, kBusyMs, question.id);
     ASSERT_NE(home.id, 0u) << run.vok().Output();
-    Pause(200);
+    ASSERT_TRUE(st.Handled()); // the dialog drawn
     const std::string shot = ScreenshotPath("home-dialog.png");
     EXPECT_TRUE(xvfb.Screenshot(shot));
     std::printf("home dialog: %s\n", shot.c_str());
 
-    ASSERT_TRUE(WaitUntil([&] { return st.Light(1) == lit; }, 20000)) << run.vok().Output();
-    EXPECT_TRUE(x.WaitUntilGone(home.id, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return st.Light(1) == lit; }, kHomingMs)) << run.vok().Output();
+    EXPECT_TRUE(x.WaitUntilGone(home.id, kBusyMs));
     const std::string stamp = run.box().Read("/u/qel/run_data/toolchange/LastTimeHomed");
     EXPECT_FALSE(stamp.empty());
     EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos) << stamp;
@@ -90,10 +105,10 @@ TEST(HomingE2E, InitialiseHomesTheMachine) {
     EXPECT_NE(console.find(std::string(41, '.') + "\n\n"), std::string::npos)
         << "a dot per home-state query";
 
-    // Execute is live: its screen opens.
-    Pause(300);
-    st.Click(kExecuteMenu);
-    EXPECT_TRUE(WaitUntil([&] { return st.WorkWindowShown(); }, 5000));
+    // Execute is live: its screen opens (a click that comes while the menu
+    // is set anew is dropped and given again; the button is dead while its
+    // screen is open).
+    EXPECT_TRUE(st.ClickUntil(kExecuteMenu, [&] { return st.WorkWindowShown(); }));
 
     // Wake-up, download, the changer told before homing, the motion, the
     // changer told again.
@@ -127,34 +142,48 @@ TEST(HomingE2E, CancelStopsTheMotion) {
     ASSERT_TRUE(x.ok());
     Station st(x);
     ASSERT_TRUE(st.ok());
-    Pause(300);
+    ASSERT_TRUE(st.CaughtUp()); // the lights drawn
     const unsigned long dark = st.Light(1);
 
     st.Click(kInitialiseMenu);
-    const TopWindowInfo question = WaitForBox(x, true, 20000);
+    const TopWindowInfo question = WaitForBox(x, true, kHomingMs);
     ASSERT_NE(question.id, 0u) << run.vok().Output();
-    x.ClickWindow(DialogButton(x, question, true));
-    const TopWindowInfo home = WaitForBox(x, false, 20000, question.id);
+    ASSERT_NO_FATAL_FAILURE(AnswerOk(x, st, question));
+    const TopWindowInfo home = WaitForBox(x, false, kBusyMs, question.id);
     ASSERT_NE(home.id, 0u) << run.vok().Output();
-    Pause(500);
+    // Cancel once the motion is under way.
+    ASSERT_TRUE(
+        WaitUntil([&] { return IndexOf(ControllerLog(run.box()), "NF5G5XYZ") >= 0; }, kHomingMs))
+        << run.vok().Output();
     x.ClickWindow(DialogButton(x, home, false));
-    EXPECT_TRUE(x.WaitUntilGone(home.id, 10000));
-    ASSERT_TRUE(WaitUntil([&] { return IndexOf(ControllerLog(run.box()), "NFFm40") >= 0; }, 10000));
-    Pause(1000);
-
-    const std::vector<std::string> log = ControllerLog(run.box());
-    const long motion = IndexOf(log, "NF5G5XYZ");
-    const long stop = IndexOf(log, "NFFm40", motion);
+    EXPECT_TRUE(x.WaitUntilGone(home.id, kBusyMs));
+    // The stop lines, then the closing error report.
+    std::vector<std::string> log;
+    long motion = -1, stop = -1;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            log = ControllerLog(run.box());
+            motion = IndexOf(log, "NF5G5XYZ");
+            stop = IndexOf(log, "NFFm40", motion);
+            return stop >= 0 && static_cast<long>(log.size()) >= stop + 6;
+        },
+        kBusyMs))
+        << run.box().Read("/sim/controller.log");
     ASSERT_GT(stop, motion);
     EXPECT_EQ(
         std::vector<std::string>(log.begin() + stop, log.begin() + stop + 6),
         (std::vector<std::string>{"NFFm40", "NF6m42", "NFFm41", "NF7S24", "NF1M80", "NF3M80"}))
         << "the stop lines, then the closing error report";
-    EXPECT_EQ(IndexOf(log, "PCHANGER K", motion), -1) << "the changer is not told again";
+    // The menu set anew and drawn: the homed light stays off.
+    ASSERT_TRUE(st.Handled());
     EXPECT_EQ(st.Light(1), dark);
     EXPECT_FALSE(run.box().Exists("/u/qel/run_data/toolchange/LastTimeHomed"));
     EXPECT_TRUE(run.vok().Running());
+    // The simulator's log is whole once it has ended: the changer was not
+    // told again.
     EXPECT_TRUE(run.StopSimulator());
+    EXPECT_EQ(IndexOf(ControllerLog(run.box()), "PCHANGER K", motion), -1)
+        << "the changer is not told again";
 }
 
 TEST(HomingE2E, FamilyBStationHomes) {
@@ -167,18 +196,18 @@ TEST(HomingE2E, FamilyBStationHomes) {
     ASSERT_TRUE(x.ok());
     Station st(x);
     ASSERT_TRUE(st.ok());
-    Pause(300);
+    ASSERT_TRUE(st.CaughtUp()); // the lights drawn
     const unsigned long lit = st.Light(0);
     ASSERT_NE(lit, st.Light(1)) << "the controller answers, the machine is not homed";
 
     st.Click(kInitialiseMenu);
-    const TopWindowInfo question = WaitForBox(x, true, 30000);
+    const TopWindowInfo question = WaitForBox(x, true, kHomingMs);
     ASSERT_NE(question.id, 0u) << run.vok().Output();
-    x.ClickWindow(DialogButton(x, question, true));
-    const TopWindowInfo home = WaitForBox(x, false, 20000, question.id);
+    ASSERT_NO_FATAL_FAILURE(AnswerOk(x, st, question));
+    const TopWindowInfo home = WaitForBox(x, false, kBusyMs, question.id);
     ASSERT_NE(home.id, 0u) << run.vok().Output();
-    ASSERT_TRUE(WaitUntil([&] { return st.Light(1) == lit; }, 30000)) << run.vok().Output();
-    EXPECT_TRUE(x.WaitUntilGone(home.id, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return st.Light(1) == lit; }, kHomingMs)) << run.vok().Output();
+    EXPECT_TRUE(x.WaitUntilGone(home.id, kBusyMs));
     EXPECT_TRUE(run.box().Exists("/u/qel/run_data/toolchange/LastTimeHomed"));
 
     // The download and the homing in order; between them only status

@@ -44,7 +44,7 @@ TEST(KeysE2E, KeycodeZeroInEveryWindowIsDropped) {
     XClient x;
     ASSERT_TRUE(x.ok());
     TopWindowInfo main;
-    ASSERT_TRUE(WaitUntil([&] { return (main = x.FindTopWindow(770, 560)).id != 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return (main = x.FindTopWindow(770, 560)).id != 0; }, kBusyMs));
     // The execute screen open: its buttons and toolbar are windows too.
     x.Click(main.x + 30 + 33, main.y + 344 + 33);
     ASSERT_TRUE(WaitUntil(
@@ -53,7 +53,7 @@ TEST(KeysE2E, KeycodeZeroInEveryWindowIsDropped) {
                 if (d.viewable && d.width == 571 && d.height == 456) return true;
             return false;
         },
-        5000));
+        kBusyMs));
 
     Display* dpy = x.display();
     std::vector<Window> windows;
@@ -77,7 +77,7 @@ TEST(KeysE2E, KeycodeZeroInEveryWindowIsDropped) {
 
     // Still there, and its main loop still answers the window manager.
     x.SendDeleteWindow(main.id);
-    EXPECT_TRUE(vok.WaitForOutput("Use the appropriate original QEL button instead.\n", 10000))
+    EXPECT_TRUE(vok.WaitForOutput("Use the appropriate original QEL button instead.\n", kBusyMs))
         << vok.Output();
     EXPECT_TRUE(vok.Running()) << vok.Output();
 }

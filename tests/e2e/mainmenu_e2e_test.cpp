@@ -5,13 +5,16 @@
 //
 // A button that is not sensitive gets no Enter from the toolkit, so the hint
 // line tells from outside whether a button is active: it changes when the
-// pointer enters an active button, and stays as it was on an inactive one.
+// pointer enters an active button, and stays as it was on an inactive one,
+// as seen once the program has handled the pointer's move and drawn what it
+// did about it.
 #include <gtest/gtest.h>
 
 #include "clicker.h"
 #include "fake_controller.h"
 #include "proc.h"
 #include "sandbox.h"
+#include "station.h"
 #include "vok_run.h"
 #include "xutil.h"
 #include "xvfb.h"
@@ -27,9 +30,6 @@
 
 namespace {
 
-struct Place {
-    int x, y;
-};
 // Top left corners of the ten buttons in the main window.
 const Place kButtons[10] = {{30, 56},  {30, 152},  {30, 248},  {30, 344},  {30, 440},
                             {690, 56}, {690, 152}, {690, 248}, {690, 344}, {690, 440}};
@@ -55,20 +55,19 @@ bool AllOneColour(const std::vector<unsigned long>& p) {
     return true;
 }
 
-void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 class MainWindow {
   public:
-    explicit MainWindow(const XClient& x) : x_(x) {
-        WaitUntil([&] { return (top_ = x.FindTopWindow(770, 560)).id != 0; }, 5000);
+    explicit MainWindow(const XClient& x) : x_(x), st_(x) {
+        WaitUntil([&] { return (top_ = x.FindTopWindow(770, 560)).id != 0; }, kBusyMs);
         for (const TopWindowInfo& d : x.Descendants(top_.id)) {
             if (d.width == 565 && d.height == 20 && d.x == 250 && d.y == 525) status_ = d.id;
             windows_.push_back(d);
         }
     }
-    bool ok() const { return top_.id != 0 && status_ != 0; }
+    bool ok() const { return top_.id != 0 && status_ != 0 && st_.ok(); }
+    // The program has handled the pointer's moves so far and drawn the hint
+    // line they leave.
+    bool Handled() const { return st_.Handled(); }
     // The mapped window of that box, id 0 when there is none.
     XWindowId At(int x, int y, int width, int height) const {
         for (const TopWindowInfo& d : windows_)
@@ -80,6 +79,12 @@ class MainWindow {
     // inside the window.
     std::vector<unsigned long> StatusPixels() const {
         return Pixels(x_, top_.x + 250, top_.y + 525, 770 - 250, 20);
+    }
+    // The look of a button (1 to 10) inside its border (where the keyboard
+    // focus shows): greyed while the button is not sensitive.
+    std::vector<unsigned long> ButtonPixels(int row) const {
+        return Pixels(x_, top_.x + kButtons[row - 1].x + 8, top_.y + kButtons[row - 1].y + 8, 50,
+                      50);
     }
     // Moves the pointer into the work area, off every button.
     void PointerAway() const { x_.MovePointer(top_.x + 385, top_.y + 250); }
@@ -95,27 +100,31 @@ class MainWindow {
     Rows ActiveRows(std::vector<std::vector<unsigned long>>* hints) const {
         // The line may still show a hint whose button was made insensitive
         // before the pointer left it: enter and leave the help button, which
-        // is always active, to clear it.
+        // is always active, to clear it (the enter handled before the leave
+        // comes: a pair in the queue together would be dropped).
         PointerOnButton(7);
-        Pause(150);
+        EXPECT_TRUE(Handled());
         Rows active;
         for (int row = 1; row <= 10; ++row) {
             PointerAway();
-            Pause(150);
+            EXPECT_TRUE(Handled());
             const std::vector<unsigned long> before = StatusPixels();
             PointerOnButton(row);
-            std::vector<unsigned long> now;
-            if (WaitUntil([&] { return (now = StatusPixels()) != before; }, 1000)) {
+            EXPECT_TRUE(Handled());
+            const std::vector<unsigned long> now = StatusPixels();
+            if (now != before) {
                 active.insert(row);
                 hints->push_back(now);
             }
         }
         PointerAway();
+        EXPECT_TRUE(Handled());
         return active;
     }
 
   private:
     const XClient& x_;
+    Station st_;
     TopWindowInfo top_;
     XWindowId status_ = 0;
     std::vector<TopWindowInfo> windows_;
@@ -151,7 +160,6 @@ TEST(MainMenuE2E, DemoStationShowsItsMenuAndHints) {
         EXPECT_FALSE(AllOneColour(hints[i])) << "hint " << i;
         for (size_t j = 0; j < i; ++j) EXPECT_NE(hints[i], hints[j]) << i << " and " << j;
     }
-    Pause(300);
     EXPECT_TRUE(AllOneColour(main.StatusPixels()));
     EXPECT_TRUE(vok.child().Running());
 }
@@ -171,17 +179,21 @@ TEST(MainMenuE2E, SilentControllerLeavesOnlyPowerAndTheRest) {
     DialogAnswerer answerer;
     VokRun vok(box);
     ASSERT_TRUE(vok.child().WaitForOutput("ChangeCursor\n", kStartupMs)) << vok.child().Output();
-    EXPECT_TRUE(WaitUntil([&] { return answerer.answered() == 1; }, 3000)); // label 101
+    EXPECT_TRUE(WaitUntil([&] { return answerer.answered() == 1; }, kBusyMs)); // label 101
     XClient xc;
     MainWindow main(xc);
     ASSERT_TRUE(main.ok());
     std::vector<std::vector<unsigned long>> hints;
     EXPECT_EQ(main.ActiveRows(&hints), (Rows{1, 5, 6, 7, 8, 9, 10}));
 
-    // The power button checks again, and says again that nothing answers.
+    // The power button checks again, and says again that nothing answers;
+    // it is greyed while it checks, and live again once the menu is set
+    // anew.
     const std::string wait = "\nPlease wait ... checking the controller ...\n";
+    const std::vector<unsigned long> powerLive = main.ButtonPixels(1);
     main.ClickButton(1);
     EXPECT_TRUE(WaitUntil([&] { return answerer.answered() == 2; }, kBusyMs));
+    EXPECT_TRUE(WaitUntil([&] { return main.ButtonPixels(1) == powerLive; }, kBusyMs));
     const std::string out = vok.child().Output();
     EXPECT_NE(out.find(wait, out.find(wait) + 1), std::string::npos) << out;
     EXPECT_EQ(main.ActiveRows(&hints), (Rows{1, 5, 6, 7, 8, 9, 10}));
@@ -196,7 +208,7 @@ TEST(MainMenuE2E, NoControllerRecordIsReportedAtStartUp) {
     DialogAnswerer answerer;
     VokRun vok(box);
     ASSERT_TRUE(vok.child().WaitForOutput("ChangeCursor\n", kStartupMs)) << vok.child().Output();
-    EXPECT_TRUE(WaitUntil([&] { return answerer.answered() == 1; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return answerer.answered() == 1; }, kBusyMs));
     EXPECT_NE(vok.child().Output().find("defaulting to offline vantor control!\n"),
               std::string::npos);
 }

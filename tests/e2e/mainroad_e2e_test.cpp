@@ -7,7 +7,7 @@
 //
 // The test saves screenshots of the execute and the pause screen
 // (execute-screen.png, pause-screen.png) in QEL_SCREENSHOT_DIR, or in its
-// working folder when that is not set.
+// sandbox when that is not set.
 #include <gtest/gtest.h>
 
 #include "clicker.h"
@@ -49,8 +49,9 @@ TEST(MainRoadE2E, ExecuteStepPauseAndExit) {
     ASSERT_TRUE(x.ok());
     Station st(x);
     ASSERT_TRUE(st.ok());
-    Pause(300);
-    // Offline with a valid part: the servo light is lit, the run lights dark.
+    // Offline with a valid part, once the main window is drawn: the servo
+    // light is lit, the run lights dark.
+    ASSERT_TRUE(st.CaughtUp());
     const unsigned long lit = st.Light(0);
     const unsigned long dark = st.Light(3);
     ASSERT_NE(lit, dark);
@@ -60,21 +61,21 @@ TEST(MainRoadE2E, ExecuteStepPauseAndExit) {
     // The centre of the execute button lies in its drawing, which the demo
     // shows dotted in grey while the menu is greyed.
     const unsigned long executeLive = st.Pixel(kExecuteMenu);
-    st.ClickButton({30, 344});
-    ASSERT_TRUE(WaitUntil([&] { return st.ChoiceShown(kExecuteChoice); }, 5000)) << st.Layout();
-    EXPECT_TRUE(st.ChoiceShown(kStepChoice));
-    EXPECT_TRUE(WaitUntil([&] { return st.Pixel(kExecuteMenu) != executeLive; }, 3000))
-        << "the greyed main menu looks like the live one";
-    st.ClickOnWork(kExecuteChoice);
-    ASSERT_TRUE(WaitUntil([&] { return st.Shows(kWork.x + 94, kWork.y + 190, 78, 78); }, 3000))
+    // (A click just after start-up may be dropped; the button is dead while
+    // its screen is open.)
+    ASSERT_TRUE(st.ClickUntil(kExecuteMenu, [&] { return st.ChoiceShown(kExecuteChoice); }))
         << st.Layout();
-    Pause(300);
+    EXPECT_TRUE(st.ChoiceShown(kStepChoice));
+    EXPECT_TRUE(WaitUntil([&] { return st.Pixel(kExecuteMenu) != executeLive; }, kBusyMs))
+        << "the greyed main menu looks like the live one";
+    ASSERT_TRUE(st.Choose(kExecuteChoice)) << st.Layout();
+    ASSERT_TRUE(st.CaughtUp()); // the mark drawn
     const std::string executeShot = ScreenshotPath("execute-screen.png");
     EXPECT_TRUE(xvfb.Screenshot(executeShot));
     std::printf("execute screen: %s\n", executeShot.c_str());
     st.Click({kWork.x + kOk.x + 33, kWork.y + kOk.y + 33});
 
-    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(box, 16, 0x10000).size() == 1; }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(box, 16, 0x10000).size() == 1; }, kBusyMs))
         << vok.Output();
     const auto creates = RequestsOf(box, 14);
     ASSERT_EQ(creates.size(), 1u);
@@ -94,7 +95,7 @@ TEST(MainRoadE2E, ExecuteStepPauseAndExit) {
     EXPECT_EQ(JsonInt(run1, "runmode"), 3);
     EXPECT_FALSE(st.WorkWindowShown());
     // Running: the run-requested and task-running lights are lit.
-    EXPECT_TRUE(WaitUntil([&] { return st.Light(3) == lit && st.Light(4) == lit; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return st.Light(3) == lit && st.Light(4) == lit; }, kBusyMs));
     // The part's folders are there for the run.
     EXPECT_TRUE(box.Exists("/u/qel/part/DEMO/stat"));
     EXPECT_TRUE(box.Exists("/u/qel/part/DEMO/feature"));
@@ -102,15 +103,14 @@ TEST(MainRoadE2E, ExecuteStepPauseAndExit) {
 
     // ---- Ended ----
     Inject(box, vok.pid(), "--code 14 --status 8 --task 101");
-    EXPECT_TRUE(WaitUntil([&] { return st.Light(3) == dark && st.Light(4) == dark; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return st.Light(3) == dark && st.Light(4) == dark; }, kBusyMs));
 
     // ---- Step: running again, then paused ----
-    st.ClickButton({30, 344});
-    ASSERT_TRUE(WaitUntil([&] { return st.ChoiceShown(kStepChoice); }, 5000)) << st.Layout();
-    st.ClickOnWork(kStepChoice);
-    Pause(200);
+    ASSERT_TRUE(st.ClickUntil(kExecuteMenu, [&] { return st.ChoiceShown(kStepChoice); }))
+        << st.Layout();
+    ASSERT_TRUE(st.Choose(kStepChoice)) << st.Layout();
     st.Click({kWork.x + kOk.x + 33, kWork.y + kOk.y + 33});
-    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(box, 16, 0x10000).size() == 2; }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(box, 16, 0x10000).size() == 2; }, kBusyMs))
         << vok.Output();
     const auto step = RequestsOf(box, 14).back();
     EXPECT_EQ(JsonInt(step, "arg"), 114);
@@ -125,40 +125,41 @@ TEST(MainRoadE2E, ExecuteStepPauseAndExit) {
     // Pause holds the running task; the server's confirmation closes the
     // screen again within about a second.
     st.ClickButton({30, 440});
-    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(box, 16, 0x20000).size() == 1; }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(box, 16, 0x20000).size() == 1; }, kBusyMs))
         << vok.Output();
     const auto hold = RequestsOf(box, 16, 0x20000)[0];
     EXPECT_EQ(JsonInt(hold, "arg"), 4);
     EXPECT_EQ(JsonInt(hold, "task"), 101);
-    EXPECT_TRUE(WaitUntil([&] { return !st.WorkWindowShown(); }, 3000)) << st.Layout();
+    EXPECT_TRUE(WaitUntil([&] { return !st.WorkWindowShown(); }, kBusyMs)) << st.Layout();
     ASSERT_TRUE(AllRepliesHandled(box, vok, 3)) << vok.Output();
     EXPECT_FALSE(st.WorkWindowShown());
     EXPECT_EQ(st.Light(4), dark);
 
-    // Pause again: the held task stays held, and the screen stays.
+    // Pause again: the held task stays held, and the screen stays. A second
+    // hold would be confirmed and close the screen; that no hold goes out
+    // shows in the server's log once the exit's aborts, which come later,
+    // are there (below), and the screen takes the exit.
     st.ClickButton({30, 440});
-    ASSERT_TRUE(WaitUntil([&] { return st.ChoiceShown(kExitChoice); }, 5000)) << st.Layout();
-    Pause(1500);
-    EXPECT_TRUE(st.ChoiceShown(kExitChoice));
-    EXPECT_EQ(RequestsOf(box, 16, 0x20000).size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return st.ChoiceShown(kExitChoice); }, kBusyMs)) << st.Layout();
 
     // ---- Exit ----
-    st.ClickOnWork(kExitChoice);
-    ASSERT_TRUE(WaitUntil([&] { return st.Shows(kWork.x + 248, kWork.y + 190, 78, 78); }, 3000));
-    Pause(300);
+    ASSERT_TRUE(st.Choose(kExitChoice)) << st.Layout();
+    ASSERT_TRUE(st.CaughtUp()); // the mark drawn
     const std::string pauseShot = ScreenshotPath("pause-screen.png");
     EXPECT_TRUE(xvfb.Screenshot(pauseShot));
     std::printf("pause screen: %s\n", pauseShot.c_str());
     st.Click({kWork.x + kOk.x + 33, kWork.y + kOk.y + 33});
-    // The confirmation.
-    const TopWindowInfo confirm = x.WaitForTopWindow(575, 175, 5000);
+    // The confirmation, answered once the program has put it up (a click
+    // that comes while the box is being drawn is dropped).
+    const TopWindowInfo confirm = x.WaitForTopWindow(575, 175, kBusyMs);
     ASSERT_NE(confirm.id, 0u) << vok.Output();
-    const XWindowId ok = DialogButton(x, confirm, true);
-    ASSERT_NE(ok, 0u);
+    XWindowId ok = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (ok = DialogButton(x, confirm, true)) != 0; }, kBusyMs));
+    ASSERT_TRUE(st.CaughtUp());
     x.ClickWindow(ok);
 
     int status = -1;
-    ASSERT_TRUE(vok.WaitExit(30000, &status)) << vok.Output();
+    ASSERT_TRUE(vok.WaitExit(kBusyMs, &status)) << vok.Output();
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // The screen's abort, then the program end's own.
@@ -168,6 +169,7 @@ TEST(MainRoadE2E, ExecuteStepPauseAndExit) {
         EXPECT_EQ(JsonInt(a, "arg"), 4);
         EXPECT_EQ(JsonInt(a, "task"), 101);
     }
+    EXPECT_EQ(RequestsOf(box, 16, 0x20000).size(), 1u) << "the second pause sent a hold";
     const auto log = box.ScriptsLog();
     EXPECT_NE(std::find(log.begin(), log.end(), "xstop "), log.end());
     const std::string out = vok.Output();

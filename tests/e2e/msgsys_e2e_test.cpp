@@ -67,7 +67,7 @@ void InjectAndWaitHandled(const Sandbox& box, ChildProcess& vok, const std::stri
     Inject(box, vok.pid(), "--code 0 --status -1 --task " + std::to_string(marker));
     ASSERT_TRUE(vok.WaitForOutput("ReceiveMessage: reply 0 for task " + std::to_string(marker) +
                                       " with status -1 dropped\n",
-                                  5000))
+                                  kBusyMs))
         << vok.Output();
 }
 
@@ -104,7 +104,7 @@ TEST(MsgsysE2E, DriversStartAndTheRunFollowsTheReadyReportOnce) {
                     return true;
             return false;
         },
-        5000));
+        kBusyMs));
 
     // Created: the run waits for the task to report ready.
     InjectAndWaitHandled(box, vok, "--code 14 --status 0 --task 101 --value 4", 1);
@@ -159,7 +159,7 @@ TEST(MsgsysE2E, AKilledProgramStartedAgainGetsAFreshServer) {
         ASSERT_TRUE(first.child().WaitForOutput("ChangeCursor\n", kStartupMs))
             << first.child().Output();
         firstClient = first.child().pid();
-        ASSERT_TRUE(WaitUntil([&] { return !helloOf(firstClient).empty(); }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return !helloOf(firstClient).empty(); }, kBusyMs));
         firstServer = JsonInt(helloOf(firstClient), "server");
         first.child().Kill();
     }
@@ -175,7 +175,7 @@ TEST(MsgsysE2E, AKilledProgramStartedAgainGetsAFreshServer) {
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("Could Not Start XServer"), std::string::npos) << out;
-    ASSERT_TRUE(WaitUntil([&] { return !helloOf(vok.pid()).empty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !helloOf(vok.pid()).empty(); }, kBusyMs));
     const long secondServer = JsonInt(helloOf(vok.pid()), "server");
     EXPECT_GT(secondServer, 0);
     EXPECT_NE(secondServer, firstServer);
@@ -186,7 +186,7 @@ TEST(MsgsysE2E, AKilledProgramStartedAgainGetsAFreshServer) {
         const size_t close = stat.rfind(')');
         return close != std::string::npos && stat.compare(close + 1, 3, " Z ") == 0;
     };
-    EXPECT_TRUE(WaitUntil(ended, 5000));
+    EXPECT_TRUE(WaitUntil(ended, kBusyMs));
 }
 
 // ---- the probed program ----
@@ -354,7 +354,7 @@ class ProbedVok {
         return s;
     }
     // The probe's answer to a command; "" when none came within the time.
-    std::string Ask(const std::string& cmd, int timeoutMs = 5000) {
+    std::string Ask(const std::string& cmd, int timeoutMs = kBusyMs) {
         const std::string line = cmd + "\n";
         if (write(in_, line.data(), line.size()) < 0) return "";
         std::string got;
@@ -369,7 +369,7 @@ class ProbedVok {
         return got.substr(0, got.find('\n'));
     }
     // Asks for the state until it holds the text.
-    bool WaitForState(const std::string& text, std::string* last, int timeoutMs = 5000) {
+    bool WaitForState(const std::string& text, std::string* last, int timeoutMs = kBusyMs) {
         return WaitUntil([&] { return (*last = Ask("state")).find(text) != std::string::npos; },
                          timeoutMs);
     }
@@ -503,15 +503,15 @@ TEST_P(ServerGoneE2E, DuringExecuteTheOperatorIsToldAndTheMenuComesBack) {
     ASSERT_EQ(vok_->Ask("execute"), "ok") << Output();
     ASSERT_TRUE(vok_->WaitForState("loading=1", &state_)) << state_;
     EXPECT_EQ(Field(state_, "flags"), "0000111110");
-    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(box_, 14).size() == 1; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return RequestsOf(box_, 14).size() == 1; }, kBusyMs));
     const long server = JsonInt(RequestsOf(box_, 14)[0], "server");
     ASSERT_GT(server, 0);
     ASSERT_EQ(kill(static_cast<pid_t>(server), c.signal), 0);
 
-    EXPECT_TRUE(WaitUntil([&] { return Output().find(c.message) != std::string::npos; }, 15000))
+    EXPECT_TRUE(WaitUntil([&] { return Output().find(c.message) != std::string::npos; }, kBusyMs))
         << Output();
     EXPECT_NE(Output().find(c.line), std::string::npos) << Output();
-    ASSERT_TRUE(vok_->WaitForState(std::string("sens=") + kIdleRows, &state_, 10000)) << state_;
+    ASSERT_TRUE(vok_->WaitForState(std::string("sens=") + kIdleRows, &state_, kBusyMs)) << state_;
     EXPECT_EQ(Field(state_, "loading"), "0");
     EXPECT_EQ(Field(state_, "flags"), kIdleRows);
     EXPECT_EQ(Field(state_, "slot"), "5");

@@ -40,7 +40,7 @@ class OnlineRun {
         argv.insert(argv.end(), simArgs.begin(), simArgs.end());
         sim_ = std::make_unique<ChildProcess>(argv, std::map<std::string, std::string>{},
                                               box_.root() + "/sim/ctlsim.out");
-        ok_ = ok_ && sim_->WaitForOutput("qel-ctlsim: /dev/M_SERVO", 5000);
+        ok_ = ok_ && sim_->WaitForOutput("qel-ctlsim: /dev/M_SERVO", kBusyMs);
         EXPECT_TRUE(ok_) << sim_->Output();
         if (ok_) vok_ = std::make_unique<VokRun>(box_);
     }
@@ -56,7 +56,7 @@ class OnlineRun {
     bool StopSimulator() {
         kill(sim_->pid(), SIGTERM);
         int status = 0;
-        if (!sim_->WaitExit(5000, &status)) return false;
+        if (!sim_->WaitExit(kBusyMs, &status)) return false;
         return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !box_.Exists("/dev/M_SERVO") &&
                !box_.Exists("/dev/M_PCHANGER");
     }

@@ -5,7 +5,7 @@
 // opens its screen.
 //
 // The test saves a screenshot of the part selection (part-selection.png) in
-// QEL_SCREENSHOT_DIR, or in its working folder when that is not set.
+// QEL_SCREENSHOT_DIR, or in its sandbox when that is not set.
 #include <gtest/gtest.h>
 
 #include "proc.h"
@@ -25,6 +25,7 @@ namespace {
 constexpr Place kLoadProgMenu = {30, 248};
 // The part list on the work window: 11 rows of the demo's font.
 constexpr Place kList = {75, 85};
+constexpr int kListWidth = 415, kListRows = 11;
 
 TEST(PartSelectE2E, APartChosenByPointerBecomesCurrent) {
     XvfbServer xvfb(800, 600);
@@ -40,7 +41,9 @@ TEST(PartSelectE2E, APartChosenByPointerBecomesCurrent) {
     ASSERT_TRUE(x.ok());
     Station st(x);
     ASSERT_TRUE(st.ok());
-    // No current part: the part light is dark, the execute button dead.
+    // No current part, once the main window is drawn: the part light is
+    // dark, the execute button dead.
+    ASSERT_TRUE(st.CaughtUp());
     const unsigned long lit = st.Light(0);
     const unsigned long dark = st.Light(3);
     ASSERT_NE(lit, dark);
@@ -53,11 +56,10 @@ TEST(PartSelectE2E, APartChosenByPointerBecomesCurrent) {
     st.ClickButton(kLoadProgMenu);
     ASSERT_TRUE(WaitUntil([&] { return st.WorkWindowShown(); }, kBusyMs)) << st.Layout();
     EXPECT_FALSE(st.ChoiceShown(kExecuteChoice)) << st.Layout();
-    const TopWindowInfo list = st.Find(kWork.x + kList.x, kWork.y + kList.y, 415);
-    ASSERT_NE(list.id, 0u) << st.Layout();
-    // The demo's parts, sorted without regard to case: the third is FLANGE.
-    st.Click({list.x + 100, list.y + list.height * 5 / 22});
-    Pause(300);
+    // The demo's parts, sorted without regard to case: the third is FLANGE
+    // (its click given again when the program dropped it, just after the
+    // screen came up).
+    ASSERT_TRUE(st.SelectRow({kWork.x + kList.x, kWork.y + kList.y}, kListWidth, kListRows, 3));
     const std::string shot = ScreenshotPath("part-selection.png");
     EXPECT_TRUE(xvfb.Screenshot(shot));
     std::printf("part selection: %s\n", shot.c_str());

@@ -63,7 +63,7 @@ TEST(SelfTestE2E, StatusDebugModeAndCancelAgainstTheSimulator) {
     ChildProcess sim({QEL_CTLSIM_PATH, "--root", box.root(), "--homed", "--error-class", "3",
                       "--f4-mask", "00000003"},
                      {}, box.root() + "/sim/ctlsim.out");
-    ASSERT_TRUE(sim.WaitForOutput("qel-ctlsim: /dev/M_SERVO", 5000)) << sim.Output();
+    ASSERT_TRUE(sim.WaitForOutput("qel-ctlsim: /dev/M_SERVO", kBusyMs)) << sim.Output();
     MakeMainMenu();
     const SelfTestScreen& s = SelfTestScreenState();
 
@@ -129,7 +129,7 @@ TEST(SelfTestE2E, CancelWhileTheControllerStreams) {
     ASSERT_NO_FATAL_FAILURE(PrepareStation(box));
     ChildProcess sim({QEL_CTLSIM_PATH, "--root", box.root(), "--homed", "--stream-from", "1"}, {},
                      box.root() + "/sim/ctlsim.out");
-    ASSERT_TRUE(sim.WaitForOutput("qel-ctlsim: /dev/M_SERVO", 5000)) << sim.Output();
+    ASSERT_TRUE(sim.WaitForOutput("qel-ctlsim: /dev/M_SERVO", kBusyMs)) << sim.Output();
     MakeMainMenu();
     const SelfTestScreen& s = SelfTestScreenState();
 

@@ -14,7 +14,7 @@
 //
 // The test saves screenshots of the service menu (service-menu.png) and of
 // the port configuration with its device list open (port-config.png) in
-// QEL_SCREENSHOT_DIR, or in its working folder when that is not set.
+// QEL_SCREENSHOT_DIR, or in its sandbox when that is not set.
 #include <gtest/gtest.h>
 
 #include "clicker.h"
@@ -106,8 +106,9 @@ TEST(ServiceE2E, ThePrinterGetsAnotherDriverThenTheSystemIsBackedUp) {
     ServiceStation service(x, st);
 
     // ---- the service menu ----
-    st.ClickButton(kUtilitiesMenu);
-    ASSERT_TRUE(WaitUntil([&] { return st.ChoiceShown(kPortsChoice); }, kBusyMs)) << st.Layout();
+    ASSERT_TRUE(st.ClickUntil({kUtilitiesMenu.x + 33, kUtilitiesMenu.y + 33}, [&] {
+        return st.ChoiceShown(kPortsChoice);
+    })) << st.Layout();
     ASSERT_TRUE(st.Choose(kPortsChoice)) << st.Layout();
     const std::string menuShot = ScreenshotPath("service-menu.png");
     EXPECT_TRUE(xvfb.Screenshot(menuShot));
@@ -119,27 +120,29 @@ TEST(ServiceE2E, ThePrinterGetsAnotherDriverThenTheSystemIsBackedUp) {
     ASSERT_TRUE(
         WaitUntil([&] { return st.Find(kWork.x + 385, kWork.y + kPrinterRowY, 180).id; }, kBusyMs))
         << st.Layout();
-    ServiceStation(x, st).ClickWork(kPrinterDevice);
-    // The list: its second entry, a PostScript printer.
+    // The device list in its box over the toolbar (the device button is
+    // clicked until the box is there: a click just after the screen came up
+    // may be dropped, and the button is dead while the box is open).
     TopWindowInfo list;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-            for (const TopWindowInfo& d : x.Descendants(x.FindTopWindow(770, 560).id))
-                if (d.viewable && d.y >= kWork.y + kBox.y + 28 && d.height > 60 && d.width > 300 &&
-                    d.width <= 450)
-                    list = d;
-            return list.id != 0;
-        },
-        kBusyMs))
+    const auto listShown = [&] {
+        list = {};
+        for (const TopWindowInfo& d : x.Descendants(x.FindTopWindow(770, 560).id))
+            if (d.viewable && d.y >= kWork.y + kBox.y + 28 && d.height > 60 && d.width > 300 &&
+                d.width <= 450)
+                list = d;
+        return list.id != 0;
+    };
+    ASSERT_TRUE(st.ClickUntil({kWork.x + kPrinterDevice.x, kWork.y + kPrinterDevice.y}, listShown))
         << st.Layout();
-    const int rowHeight = (list.height - 12) / 5;
-    st.Click({list.x + 60, list.y + 6 + rowHeight + rowHeight / 2});
-    Pause(300);
+    // Its second entry, a PostScript printer, selected.
+    ASSERT_TRUE(st.SelectRow({list.x, list.y}, list.width, 5, 2));
     const std::string portShot = ScreenshotPath("port-config.png");
     EXPECT_TRUE(xvfb.Screenshot(portShot));
     std::printf("port configuration: %s\n", portShot.c_str());
+    // The box's OK takes the device and gives the toolbar back; its OK
+    // asks to save.
     service.ClickWork(kBoxOk);
-    Pause(300);
+    ASSERT_TRUE(WaitUntil([&] { return !listShown(); }, kBusyMs)) << st.Layout();
     service.Ok();
     ASSERT_TRUE(service.Confirm()) << vok.Output();
 
@@ -222,8 +225,9 @@ TEST(ServiceE2E, TheSelfTestRunsFromTheServiceScreen) {
     };
 
     // Utilities, the service screen, the self test and its password.
-    st.ClickButton(kUtilitiesMenu);
-    ASSERT_TRUE(WaitUntil([&] { return st.ChoiceShown(kPortsChoice); }, kBusyMs)) << st.Layout();
+    ASSERT_TRUE(st.ClickUntil({kUtilitiesMenu.x + 33, kUtilitiesMenu.y + 33}, [&] {
+        return st.ChoiceShown(kPortsChoice);
+    })) << st.Layout();
     ASSERT_TRUE(st.Choose(kServiceChoice)) << st.Layout();
     service.Ok();
     ASSERT_TRUE(WaitUntil(serviceScreenShown, kBusyMs)) << st.Layout();
@@ -232,9 +236,10 @@ TEST(ServiceE2E, TheSelfTestRunsFromTheServiceScreen) {
     ASSERT_TRUE(service.Password("TRAVOLMIX")) << vok.Output();
     ASSERT_TRUE(WaitUntil(selfTestShown, kBusyMs)) << st.Layout() << vok.Output();
 
-    // The status query goes out on the line.
-    Pause(500);
-    ASSERT_EQ(statusQueries(), 0);
+    // The status query goes out on the line: the only one before Cancel's
+    // (counted below), none when the self test opens. The click comes once
+    // the program has drawn the screen (a click while it does is dropped).
+    ASSERT_TRUE(st.CaughtUp());
     service.ClickWork({kStestStatus.x + 33, kStestStatus.y + 33});
     ASSERT_TRUE(WaitUntil([&] { return statusQueries() == 1; }, kBusyMs))
         << run.box().Read("/sim/controller.log");
@@ -247,10 +252,12 @@ TEST(ServiceE2E, TheSelfTestRunsFromTheServiceScreen) {
     EXPECT_EQ(statusQueries(), 2) << "the query and Cancel's";
     Inject(run.box(), vok.pid(), "--code 14 --status 8 --task 101");
     ASSERT_TRUE(AllRepliesHandled(run.box(), vok, 77)) << vok.Output();
+    // The click handled and what it would open drawn: the file menu's text
+    // edit (neither the service menu nor the service screen has a choice
+    // there) is not there. The same click opens the file menu once the
+    // main menu is back (below).
     st.ClickButton(kFileUtilMenu);
-    Pause(500);
-    // The file menu's text edit: neither the service menu nor the service
-    // screen has a choice there.
+    ASSERT_TRUE(st.Handled());
     EXPECT_FALSE(st.ChoiceShown(kTextEditChoice)) << "the file menu opened";
 
     // The service screen's Cancel gives the service menu back, whose Cancel
@@ -260,8 +267,9 @@ TEST(ServiceE2E, TheSelfTestRunsFromTheServiceScreen) {
     EXPECT_TRUE(st.ChoiceShown(kMediaChoice)) << st.Layout();
     service.ClickWork({kToolbarCancel.x + 33, kToolbarCancel.y + 33});
     ASSERT_TRUE(WaitUntil([&] { return !st.WorkWindowShown(); }, kBusyMs)) << st.Layout();
-    st.ClickButton(kFileUtilMenu);
-    EXPECT_TRUE(WaitUntil([&] { return st.ChoiceShown(kTextEditChoice); }, kBusyMs)) << st.Layout();
+    EXPECT_TRUE(st.ClickUntil({kFileUtilMenu.x + 33, kFileUtilMenu.y + 33}, [&] {
+        return st.ChoiceShown(kTextEditChoice);
+    })) << st.Layout();
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST(StartupE2E, EchoesItsStepsInOrderAndGreetsTheServer) {
     EXPECT_EQ(xc.ScreenWidth(), 800);
     EXPECT_EQ(xc.ScreenHeight(), 600);
     TopWindowInfo main;
-    ASSERT_TRUE(WaitUntil([&] { return (main = xc.FindTopWindow(770, 560)).id != 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return (main = xc.FindTopWindow(770, 560)).id != 0; }, kBusyMs));
     EXPECT_EQ(main.x, 0);
     EXPECT_EQ(main.y, 0);
     EXPECT_TRUE(vok.child().Running());
@@ -76,12 +76,12 @@ TEST(StartupE2E, WindowManagerCloseIsRefused) {
     ASSERT_TRUE(vok.child().WaitForOutput("ChangeCursor\n", kStartupMs));
     XClient xc;
     TopWindowInfo main;
-    ASSERT_TRUE(WaitUntil([&] { return (main = xc.FindTopWindow(770, 560)).id != 0; }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return (main = xc.FindTopWindow(770, 560)).id != 0; }, kBusyMs));
     xc.SendDeleteWindow(main.id);
     EXPECT_TRUE(vok.child().WaitForOutput(
         "Do not use the Windows title bar 'close' ('X') to close a window. \n"
         " Use the appropriate original QEL button instead.\n",
-        5000));
+        kBusyMs));
     EXPECT_TRUE(xc.IsMapped(main.id));
     EXPECT_TRUE(vok.child().Running());
 }
@@ -92,7 +92,7 @@ TEST(StartupE2E, MissingRequiredFileQuitsAfterAKey) {
     Sandbox box(o);
     box.Remove("/temp");
     VokRun vok(box);
-    ASSERT_TRUE(vok.child().WaitForOutput("Press Return to Quit", 10000)) << vok.child().Output();
+    ASSERT_TRUE(vok.child().WaitForOutput("Press Return to Quit", kBusyMs)) << vok.child().Output();
     const std::string out = vok.child().Output();
     EXPECT_NE(out.find("Error: required folder /temp missing, creating\n"), std::string::npos);
     EXPECT_NE(out.find("Error: required file /u/qel/xeq/vtc.exe missing\n"), std::string::npos);
@@ -100,7 +100,7 @@ TEST(StartupE2E, MissingRequiredFileQuitsAfterAKey) {
     EXPECT_TRUE(vok.child().Running()); // waits for the key
     vok.child().WriteStdin("\n");
     int status = 0;
-    ASSERT_TRUE(vok.child().WaitExit(5000, &status));
+    ASSERT_TRUE(vok.child().WaitExit(kBusyMs, &status));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_TRUE(box.ScriptsLog().empty()); // no script ran
@@ -111,12 +111,12 @@ TEST(StartupE2E, NoMessageQueueQuitsAfterAKey) {
     o.startServer = false;
     Sandbox box(o);
     VokRun vok(box);
-    ASSERT_TRUE(vok.child().WaitForOutput("Press Return to Continue", 15000))
+    ASSERT_TRUE(vok.child().WaitForOutput("Press Return to Continue", kBusyMs))
         << vok.child().Output();
     EXPECT_NE(vok.child().Output().find("Unable to open Message System...\n"), std::string::npos);
     vok.child().WriteStdin("\n");
     int status = 0;
-    ASSERT_TRUE(vok.child().WaitExit(5000, &status));
+    ASSERT_TRUE(vok.child().WaitExit(kBusyMs, &status));
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
 }

@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/types.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct Place {
@@ -39,13 +40,18 @@ inline constexpr Place kExitChoice = {248, 190};
 inline constexpr Place kOk = {3 + 494, 365 + 5};
 inline constexpr Place kToolbarCancel = {3 + 5, 365 + 5};
 
+// The logo at the main window's top right, in view on every screen: the box
+// that Station::CaughtUp covers.
+inline constexpr Place kLogo = {605, 12};
+inline constexpr int kLogoWidth = 40, kLogoHeight = 20;
+// Longer than the double-click time of the program's lists (400 ms): two
+// clicks on a list this far apart are never one double click, which would
+// be taken as OK.
+inline constexpr int kListClickGapMs = 600;
+
 // The light of a main-menu row's button (rows 1 to 5 carry one).
 inline Place LightCentre(int index) {
     return {30 - 23 + 8, 56 + 96 * index + 25 + 8};
-}
-
-inline void Pause(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 inline std::vector<std::string> RequestsOf(const Sandbox& box, int code, int data = -1) {
@@ -70,13 +76,13 @@ inline void Inject(const Sandbox& box, pid_t to, const std::string& fields) {
 inline bool AllRepliesHandled(const Sandbox& box, ChildProcess& vok, int marker) {
     Inject(box, vok.pid(), "--code 0 --status -1 --task " + std::to_string(marker));
     return vok.WaitForOutput("reply 0 for task " + std::to_string(marker) + " with status -1",
-                             10000);
+                             kBusyMs);
 }
 
 class Station {
   public:
     explicit Station(const XClient& x) : x_(x) {
-        WaitUntil([&] { return (top_ = x.FindTopWindow(770, 560)).id != 0; }, 5000);
+        WaitUntil([&] { return (top_ = x.FindTopWindow(770, 560)).id != 0; }, kBusyMs);
     }
     bool ok() const { return top_.id != 0; }
 
@@ -138,6 +144,36 @@ class Station {
         return ClickUntil({kWork.x + p.x + 33, kWork.y + p.y + 33},
                           [&] { return ChoiceMarked(p); });
     }
+    // Waits until the program has handled every event sent to it so far.
+    bool CaughtUp() const {
+        return x_.CaughtUp(top_.x + kLogo.x, top_.y + kLogo.y, kLogoWidth, kLogoHeight, kBusyMs);
+    }
+    // Waits until the program has handled every event sent to it so far
+    // and then what it does at once after them (drawing, taking a box down,
+    // a screen it opens): the second look comes after that.
+    bool Handled() const { return CaughtUp() && CaughtUp(); }
+    // Gives a click until done() holds once the program has handled it,
+    // within kBusyMs: for a click that the program may drop (just after a
+    // screen or a box has come up) and that must not be given twice once
+    // taken (a list's row, whose second click takes its selection away). A
+    // click is given again only when the program has handled the one before
+    // and done() does not hold.
+    bool Taken(const std::function<void()>& click, const std::function<bool()>& done) const {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMs);
+        for (;;) {
+            click();
+            // The first look may come before what the program did at once
+            // after the click's pass; the second comes after it.
+            for (int look = 0; look < 2; ++look) {
+                if (!CaughtUp()) return false;
+                if (done()) return true;
+            }
+            if (std::chrono::steady_clock::now() >= end) return false;
+        }
+    }
+    bool ClickTaken(Place p, const std::function<bool()>& done) const {
+        return Taken([&] { Click(p); }, done);
+    }
     std::string Layout() const {
         std::string s;
         for (const TopWindowInfo& d : x_.Descendants(top_.id))
@@ -146,10 +182,69 @@ class Station {
                      std::to_string(d.width) + "x" + std::to_string(d.height) + ") ";
         return s;
     }
+    // The middle of the row (1-based) of the list window, which shows rows
+    // rows.
+    static Place RowPlace(const TopWindowInfo& list, int rows, int row) {
+        return {list.x + 60, list.y + list.height * (2 * row - 1) / (2 * rows)};
+    }
+    // Along the line y across the list window: how many pixels show the
+    // list's own colour (that of its margin), and how many were looked at.
+    std::pair<int, int> OwnColourAt(const TopWindowInfo& list, int y) const {
+        const unsigned long own = Pixel({list.x + 4, y});
+        const int width = list.width - 24;
+        Display* dpy = x_.display();
+        XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), top_.x + list.x + 12, top_.y + y,
+                                  static_cast<unsigned>(width), 1, AllPlanes, ZPixmap);
+        if (!image) return {width, width};
+        int owns = 0;
+        for (int i = 0; i < width; ++i) owns += XGetPixel(image, i, 0) == own;
+        XDestroyImage(image);
+        return {owns, width};
+    }
+    // Whether the row (1-based) of the list window, which shows rows rows,
+    // is selected: along its middle the selection's colour stands behind
+    // the row, but for the letters of a name.
+    bool RowSelected(const TopWindowInfo& list, int rows, int row) const {
+        const std::pair<int, int> own = OwnColourAt(list, RowPlace(list, rows, row).y);
+        return own.first < own.second / 3;
+    }
+    // Whether the row holds a name, selected or not: some line of its
+    // share of the list shows more than the list's own colour.
+    bool RowShown(const TopWindowInfo& list, int rows, int row) const {
+        for (int y = list.y + list.height * (row - 1) / rows; y < list.y + list.height * row / rows;
+             ++y) {
+            const std::pair<int, int> own = OwnColourAt(list, y);
+            if (own.first < own.second) return true;
+        }
+        return false;
+    }
+    // Clicks the row (1-based) of the list of that width at p, which shows
+    // rows rows, until it is selected, as ClickTaken does; each click comes
+    // kListClickGapMs after this station's last click on a row. False with
+    // the layout when that fails.
+    testing::AssertionResult SelectRow(Place p, int width, int rows, int row) const {
+        const TopWindowInfo list = Find(p.x, p.y, width);
+        if (list.id == 0) return testing::AssertionFailure() << "no list: " << Layout();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMs);
+        for (;;) {
+            std::this_thread::sleep_until(lastRowClick_ +
+                                          std::chrono::milliseconds(kListClickGapMs));
+            Click(RowPlace(list, rows, row));
+            lastRowClick_ = std::chrono::steady_clock::now();
+            for (int look = 0; look < 2; ++look) {
+                if (!CaughtUp()) return testing::AssertionFailure() << "the program hangs";
+                if (RowSelected(list, rows, row)) return testing::AssertionSuccess();
+            }
+            if (std::chrono::steady_clock::now() >= end)
+                return testing::AssertionFailure()
+                       << "row " << row << " not selected: " << Layout();
+        }
+    }
 
   private:
     const XClient& x_;
     TopWindowInfo top_;
+    mutable std::chrono::steady_clock::time_point lastRowClick_{};
 };
 
 // The password dialog (615 x 215) once the keys reach it: the program hands
@@ -187,6 +282,10 @@ inline constexpr int kListWidth = 350, kListRows = 9;
 inline constexpr Place kBigOk = {655 + 33, 437 + 33};
 inline constexpr Place kBigCancel = {45 + 33, 437 + 33};
 inline constexpr Place kKeyin = {45 + 60, 400 + 15};
+// Just inside the keyin field's left edge, and just outside it: the same
+// colour until the field has the focus.
+inline constexpr Place kKeyinInside = {45 + 3, 400 + 15};
+inline constexpr Place kKeyinOutside = {45 - 5, 400 + 15};
 
 // The names the listing script wrote last, in the order of the listing.
 inline std::vector<std::string> Listing(const Sandbox& box) {
@@ -199,18 +298,18 @@ class FileScreenStation {
     FileScreenStation(const XClient& x, const Station& st, const Sandbox& box)
         : x_(x), st_(st), box_(box) {}
     TopWindowInfo List() const { return st_.Find(kList.x, kList.y, kListWidth); }
-    // Clicks the row of the list (1-based).
-    void Select(int row) const {
-        const TopWindowInfo list = List();
-        ASSERT_NE(list.id, 0u) << st_.Layout();
-        st_.Click({list.x + 60, list.y + list.height * (2 * row - 1) / (2 * kListRows)});
-        Pause(200);
+    // Clicks the row of the list (1-based) until it is selected.
+    testing::AssertionResult Select(int row) const {
+        return st_.SelectRow(kList, kListWidth, kListRows, row);
     }
-    // Clicks the row of the list (1-based) and then OK.
-    void Choose(int row) const {
-        Select(row);
+    // Selects the row of the list (1-based), then OK, and waits until the
+    // program has handled the OK.
+    testing::AssertionResult Choose(int row) const {
+        testing::AssertionResult selected = Select(row);
+        if (!selected) return selected;
         st_.Click(kBigOk);
-        Pause(400);
+        if (!st_.CaughtUp()) return testing::AssertionFailure() << "the program hangs after OK";
+        return testing::AssertionSuccess();
     }
     // The row of a name in the folder listed last (a listing that hides no
     // name).
@@ -218,6 +317,14 @@ class FileScreenStation {
         const std::vector<std::string> names = Listing(box_);
         auto it = std::find(names.begin(), names.end(), name);
         return it == names.end() ? 0 : static_cast<int>(it - names.begin()) + 1;
+    }
+    // Clicks into the keyin field until it has the focus (its colours
+    // change).
+    testing::AssertionResult ClickKeyin() const {
+        if (st_.ClickTaken(kKeyin,
+                           [&] { return st_.Pixel(kKeyinInside) != st_.Pixel(kKeyinOutside); }))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the keyin field takes no focus: " << st_.Layout();
     }
     // Types a path: letters, digits, "/" and ".".
     void TypePath(const std::string& text) const {

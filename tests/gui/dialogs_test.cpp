@@ -11,6 +11,7 @@
 #include "gui.h"
 #include "makers.h"
 #include "msgsys.h"
+#include "proc.h"
 #include "vok.h"
 
 #include <X11/Xlib.h>
@@ -30,7 +31,7 @@ namespace {
 
 constexpr int kDialogWidth = 575;
 constexpr int kDialogHeight = 175;
-constexpr int kFindMs = 10000;
+constexpr int kFindMs = kBusyMs;
 
 double Seconds(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -125,8 +126,9 @@ TEST_F(DialogTest, AskTextTakesTypedKeysUpToFourteen) {
     OutsideClicker user([](const XClient& x) {
         const TopWindowInfo top = x.WaitForTopWindow(kDialogWidth, kDialogHeight, kFindMs);
         ASSERT_NE(top.id, 0u);
+        // The question takes keys from its start on (no pass drops them),
+        // and the keys reach it after the focus that comes before them.
         x.Focus(top.id);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         x.Type("abcdefghijklmnop");
         x.Key("Return");
     });
@@ -190,8 +192,13 @@ TEST_F(DialogTest, MessageDialogDropsKeys) {
         x.RootPosition(ok, &bx, &by);
         x.MovePointer(bx + 2, by + 2);
         for (const char* key : {"Return", "space", "KP_Enter", "Escape"}) x.Key(key);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        stillUp = x.IsMapped(top.id);
+        // The keys handled, and what the program does at once after them
+        // (taking the box down): the box's text is drawn again twice over
+        // behind them.
+        const auto redrawn = [&] {
+            return x.CaughtUp(top.x + 15, top.y + 5, kDialogWidth - 30, 25, kFindMs);
+        };
+        stillUp = redrawn() && redrawn() && x.IsMapped(top.id);
         x.ClickWindow(cancel);
     });
     EXPECT_EQ(MessageDialog("keys do not answer", 0), 0);

@@ -44,16 +44,36 @@ double WallSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// What the child leaves in a file when it exits: the task slot, and the
-// seconds from EndStart to the exit.
+// What the child leaves in a file when it exits: the task slot, the
+// seconds from EndStart to the exit, and to the console line that follows
+// the wait for the task's end (-1 when none came).
 std::string EndFile;
 double EndStart = 0;
+double WaitEnded = -1;
 void RecordEnd() {
     if (FILE* f = std::fopen(EndFile.c_str(), "w")) {
-        std::fprintf(f, "slot=%d cur=%d secs=%.3f\n", TaskSlot.state, CurrentTaskId,
-                     WallSeconds() - EndStart);
+        std::fprintf(f, "slot=%d cur=%d secs=%.3f waited=%.3f\n", TaskSlot.state, CurrentTaskId,
+                     WallSeconds() - EndStart, WaitEnded);
         std::fclose(f);
     }
+}
+
+// In the child: the console goes on into its file through a tap that notes
+// when the line after the task's wait is written.
+FILE* ConsoleFile = nullptr;
+std::string ConsoleSeen;
+ssize_t TapWrite(void*, const char* bytes, size_t size) {
+    ConsoleSeen.append(bytes, size);
+    if (WaitEnded < 0 &&
+        ConsoleSeen.find("Waiting for Processes to CLOSE DOWN!") != std::string::npos)
+        WaitEnded = WallSeconds() - EndStart;
+    return static_cast<ssize_t>(std::fwrite(bytes, 1, size, ConsoleFile));
+}
+void TapConsole() {
+    ConsoleFile = stdout;
+    cookie_io_functions_t tap{nullptr, TapWrite, nullptr, nullptr};
+    stdout = fopencookie(nullptr, "w", tap);
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
 }
 
 // In the child: the console into a file, the message system against the
@@ -137,7 +157,9 @@ TEST(ExitVok, AbortsAnActiveTaskThenWaitsForTheLastMessage) {
 
 // A task whose end never comes is waited for seven tries of a second each;
 // the tries end on the ticks of time(), so the program goes on at the 7th
-// tick after the second in which it was called.
+// tick after the second in which it was called, before the 8th. Measured in
+// the child up to the console line that follows the wait (the stop script
+// and the last message come after it).
 TEST(ExitVok, ATaskThatDoesNotEndIsWaitedForSevenSeconds) {
     ScopedEnv fast("QEL_NAP_PERCENT", "10");
     XvfbServer x;
@@ -156,6 +178,7 @@ TEST(ExitVok, ATaskThatDoesNotEndIsWaitedForSevenSeconds) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             EndStart = static_cast<double>(std::time(nullptr));
+            TapConsole();
             ExitVok();
         },
         60000);
@@ -163,8 +186,8 @@ TEST(ExitVok, ATaskThatDoesNotEndIsWaitedForSevenSeconds) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Requests(box, 16).size(), 1u);
     EXPECT_EQ(EndValue(box, "slot"), 1) << box.Read("/child.end");
-    EXPECT_GE(EndValue(box, "secs"), 7.0);
-    EXPECT_LT(EndValue(box, "secs"), 7.6);
+    EXPECT_GE(EndValue(box, "waited"), 7.0) << box.Read("/child.end");
+    EXPECT_LT(EndValue(box, "waited"), 8.0) << box.Read("/child.end");
     EXPECT_EQ(box.Read("/child.out").find(kNoLastMessage), std::string::npos);
 }
 
@@ -230,12 +253,13 @@ TEST(ExitVok, EndsAtOnceWhenTheQueueIsGone) {
 
 // A queue that went before the end: the abort cannot go out and no task
 // can end, so neither the task's end nor the last message is waited for.
+// Measured in the child from the call on (the task's wait alone would take
+// 7 s, the last message's 30 s).
 TEST(ExitVok, QueueGoneBeforeTheEndHoldsNothingUp) {
     ScopedEnv fast("QEL_NAP_PERCENT", "1"); // the start-up's pauses out of the way
     XvfbServer x;
     ASSERT_TRUE(x.ok());
     Sandbox box;
-    const auto start = std::chrono::steady_clock::now();
     int status = RunInChild(
         [&box] {
             OpenAndBuild(box);
@@ -243,14 +267,13 @@ TEST(ExitVok, QueueGoneBeforeTheEndHoldsNothingUp) {
             CurrentTaskId = 101;
             msgctl(MsgQueueId, IPC_RMID, nullptr);
             ExitShutdownWaitSeconds = 30;
+            EndStart = WallSeconds();
             ExitVok();
         },
-        30000);
-    const auto secs =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        60000);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_LT(secs, 4.0); // the task's wait alone would take 7 s
+    EXPECT_LT(EndValue(box, "secs"), 5.0) << box.Read("/child.end");
 }
 
 } // namespace

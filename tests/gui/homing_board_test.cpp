@@ -17,22 +17,31 @@
 #include "msgsys.h"
 #include "nap.h"
 #include "operator_hooks.h"
+#include "proc.h"
 #include "settings.h"
 #include "vok.h"
 
 #include <Xm/Xm.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-// Pauses recorded and taken at a hundredth of their length.
+// The program's pauses recorded and taken at a hundredth of their length; a
+// slice of a wait for a peer is taken whole. BoardPollPauses counts the
+// pauses of the board's poll (20 ms) for the outside clicker's thread: once
+// there is one, the home dialog's wait has begun and takes its Cancel.
 std::vector<long> Naps;
-void QuickNap(long ms) {
+std::atomic<int> BoardPollPauses{0};
+void QuickNap(long ms, NapFor what) {
     Naps.push_back(ms);
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::microseconds(ms * 10));
+    if (ms == 20) ++BoardPollPauses;
+    if (ms > 0)
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(what == NapFor::Peer ? ms * 1000 : ms * 10));
 }
 
 class BoardHomingTest : public testing::Test {
@@ -45,6 +54,7 @@ class BoardHomingTest : public testing::Test {
         Serve(100);
         SetNapHook(QuickNap);
         Naps.clear();
+        BoardPollPauses = 0;
         gui_.box().WriteUart({ServoEntry("TORVI")});
         gui_.box().Write("/u/qel/sys_data/files/partname", "DEMO");
         OnlineItem = 0;
@@ -88,13 +98,12 @@ TEST_F(BoardHomingTest, TheEventHomesTheMachine) {
 TEST_F(BoardHomingTest, CancelLeavesTheBoardAsItWas) {
     board_.statuses = {0x00};
     OutsideClicker user([](const XClient& x) {
-        const TopWindowInfo top = x.WaitForTopWindow(575, 175, 10000);
+        const TopWindowInfo top = x.WaitForTopWindow(575, 175, kBusyMs);
         ASSERT_NE(top.id, 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         XWindowId cancel = 0;
-        for (int i = 0; i < 100 && !(cancel = DialogButton(x, top, false)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_NE(cancel, 0u);
+        ASSERT_TRUE(
+            WaitUntil([&] { return (cancel = DialogButton(x, top, false)) != 0; }, kBusyMs));
+        ASSERT_TRUE(WaitUntil([] { return BoardPollPauses > 0; }, kBusyMs));
         x.ClickWindow(cancel);
     });
     HomeMachine();
@@ -118,22 +127,20 @@ TEST_F(BoardHomingTest, HomedAgainAndCancelledShowsNotHomed) {
     board_.statuses = {0x00};
     OutsideClicker user([](const XClient& x) {
         // The question "homed already, home again?": OK.
-        const TopWindowInfo question = x.WaitForTopWindow(575, 175, 10000);
+        const TopWindowInfo question = x.WaitForTopWindow(575, 175, kBusyMs);
         ASSERT_NE(question.id, 0u);
         XWindowId ok = 0;
-        for (int i = 0; i < 100 && !(ok = DialogButton(x, question, true)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_NE(ok, 0u);
+        ASSERT_TRUE(
+            WaitUntil([&] { return (ok = DialogButton(x, question, true)) != 0; }, kBusyMs));
         x.ClickWindow(ok);
-        ASSERT_TRUE(x.WaitUntilGone(question.id, 10000));
-        // The home dialog: Cancel.
-        const TopWindowInfo home = x.WaitForTopWindow(575, 175, 10000);
+        ASSERT_TRUE(x.WaitUntilGone(question.id, kBusyMs));
+        // The home dialog: Cancel, once its wait has begun.
+        const TopWindowInfo home = x.WaitForTopWindow(575, 175, kBusyMs);
         ASSERT_NE(home.id, 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         XWindowId cancel = 0;
-        for (int i = 0; i < 100 && !(cancel = DialogButton(x, home, false)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_NE(cancel, 0u);
+        ASSERT_TRUE(
+            WaitUntil([&] { return (cancel = DialogButton(x, home, false)) != 0; }, kBusyMs));
+        ASSERT_TRUE(WaitUntil([] { return BoardPollPauses > 0; }, kBusyMs));
         EXPECT_EQ(DialogButton(x, home, true), 0u) << "the home dialog, Cancel only";
         x.ClickWindow(cancel);
     });

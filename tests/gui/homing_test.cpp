@@ -16,6 +16,7 @@
 #include "msgsys.h"
 #include "nap.h"
 #include "operator_hooks.h"
+#include "proc.h"
 #include "settings.h"
 #include "vok.h"
 
@@ -94,12 +95,15 @@ struct Script {
     WidgetBox homeBox;
 };
 Script* S = nullptr;
+// Set once the home dialog's text is kept, for the outside clicker's thread.
+std::atomic<bool> HomeTextKept{false};
 
 void AnswerHandler(Widget, XtPointer, XEvent*, Boolean*) {
     if (!S) return;
     if (HomeDialog && S->homeText.empty()) {
         S->homeText = LabelText(FindWidget(HomeDialog, "msg"));
         S->homeBox = Geometry(HomeDialog);
+        HomeTextKept = true;
     }
     if (!MessageForm || !ResponseOKButton || !XtIsSensitive(ResponseOKButton) ||
         !XtIsSensitive(ResponseCancelButton))
@@ -109,36 +113,45 @@ void AnswerHandler(Widget, XtPointer, XEvent*, Boolean*) {
     Press(answer ? ResponseOKButton : ResponseCancelButton);
 }
 
+// Its display connection is opened and closed on the test's thread, not on
+// its helper thread (see clicker.h).
 class Poker {
   public:
     explicit Poker(Window w)
-        : thread_([this, w] {
-              Display* d = XOpenDisplay(nullptr);
-              if (!d) return;
-              const Atom name = XInternAtom(d, "QEL_TEST_HOOK", False);
+        : d_(XOpenDisplay(nullptr)), thread_([this, w] {
+              if (!d_) return;
+              const Atom name = XInternAtom(d_, "QEL_TEST_HOOK", False);
               while (!stop_) {
-                  XChangeProperty(d, w, name, XA_STRING, 8, PropModeReplace,
+                  XChangeProperty(d_, w, name, XA_STRING, 8, PropModeReplace,
                                   reinterpret_cast<const unsigned char*>("x"), 1);
-                  XFlush(d);
+                  XFlush(d_);
                   std::this_thread::sleep_for(std::chrono::milliseconds(30));
               }
-              XCloseDisplay(d);
           }) {}
     ~Poker() {
         stop_ = true;
         thread_.join();
+        if (d_) XCloseDisplay(d_);
     }
 
   private:
+    Display* d_;
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
 
-// Pauses recorded and taken at a hundredth of their length.
+// The program's pauses recorded and taken at a hundredth of their length; a
+// slice of a wait for a peer is taken whole. BoardPollPauses counts the
+// pauses of the board's poll (20 ms) for the outside clicker's thread: once
+// there is one, the home dialog's wait has begun and takes its Cancel.
 std::vector<long> Naps;
-void QuickNap(long ms) {
+std::atomic<int> BoardPollPauses{0};
+void QuickNap(long ms, NapFor what) {
     Naps.push_back(ms);
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::microseconds(ms * 10));
+    if (ms == 20) ++BoardPollPauses;
+    if (ms > 0)
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(what == NapFor::Peer ? ms * 1000 : ms * 10));
 }
 
 std::map<int, std::string> HomingLabels() {
@@ -166,6 +179,8 @@ class HomingTest : public testing::Test {
         Serve(100);
         SetNapHook(QuickNap);
         Naps.clear();
+        BoardPollPauses = 0;
+        HomeTextKept = false;
         D = Double{};
         SetControllerDriverForTest(kFamilyA, &kSerial);
         SetControllerDriverForTest(kCounterBoard, &kBoard);
@@ -340,14 +355,14 @@ TEST_F(HomingTest, CounterBoardCancel) {
     D.ping = 1;   // the board is there
     D.status = 0; // not homed: no question
     OutsideClicker user([](const XClient& x) {
-        const TopWindowInfo top = x.WaitForTopWindow(575, 175, 10000);
+        const TopWindowInfo top = x.WaitForTopWindow(575, 175, kBusyMs);
         ASSERT_NE(top.id, 0u);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         XWindowId cancel = 0;
-        for (int i = 0; i < 100 && !(cancel = DialogButton(x, top, false)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        ASSERT_NE(cancel, 0u);
+        ASSERT_TRUE(
+            WaitUntil([&] { return (cancel = DialogButton(x, top, false)) != 0; }, kBusyMs));
         EXPECT_EQ(DialogButton(x, top, true), 0u) << "Cancel only";
+        // Once the home dialog's wait has begun and its text is kept.
+        ASSERT_TRUE(WaitUntil([] { return BoardPollPauses > 0 && HomeTextKept; }, kBusyMs));
         x.ClickWindow(cancel);
     });
     HomeMachine();

@@ -290,7 +290,7 @@ TEST_F(PowerButtonTest, ASilentControllerIsReportedAndPowerStaysActive) {
     Press(MainMenuButtons[0]);
     EXPECT_EQ(gPower.pings, 1);
     // The message of label 101 (the answerer counts it once it is gone).
-    EXPECT_TRUE(WaitUntil([&] { return answerer.answered() == 1; }, 3000));
+    EXPECT_TRUE(WaitUntil([&] { return answerer.answered() == 1; }, kBusyMs));
     EXPECT_EQ(ServoOn, 0);
     EXPECT_TRUE(XtIsSensitive(MainMenuButtons[0]));
     EXPECT_FALSE(XtIsSensitive(MainMenuButtons[1]));

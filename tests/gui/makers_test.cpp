@@ -2,6 +2,7 @@
 // maker builds, the toolbars' buttons, callbacks, hints and remembered
 // buttons, the list filler, the label setters and the loading notice.
 #include <gtest/gtest.h>
+#include <gtest/gtest-spi.h>
 
 #include "gui.h"
 #include "labels.h"
@@ -393,6 +394,30 @@ TEST(Makers, LoadingNoticeShowsOnceAndHidesOnlyWhenShown) {
     HideLoadMessage();
     EXPECT_EQ(LoadMessageShown, 0);
     EXPECT_FALSE(XtIsManaged(LoadingLabel));
+}
+
+// The toolkit keeps its state for the whole process: a second session in
+// one process is refused, with a failure that says how to run the tests.
+TEST(Harness, ASecondSessionInOneProcessIsRefused) {
+    GuiSession first;
+    ASSERT_TRUE(first.ok());
+    testing::TestPartResultArray failures;
+    bool secondOk = true;
+    {
+        testing::ScopedFakeTestPartResultReporter reporter(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        GuiSession second;
+        secondOk = second.ok();
+    }
+    EXPECT_FALSE(secondOk);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures.GetTestPartResult(0).nonfatally_failed());
+    EXPECT_STREQ(
+        failures.GetTestPartResult(0).message(),
+        "Failed\none X test per process (the toolkit keeps its state for the whole process): "
+        "run the tests through ctest, or name one with --gtest_filter");
+    // The first session goes on.
+    EXPECT_TRUE(XtIsRealized(TopShell));
 }
 
 TEST(Harness, ScreenshotSavesThePngWithTheBlinkOff) {

@@ -8,6 +8,7 @@
 
 #include "ospath.h"
 #include "password.h"
+#include "press.h"
 #include "proc.h"
 #include "records_password.h"
 #include "sandbox.h"
@@ -102,8 +103,13 @@ std::string FieldText() {
     return out;
 }
 
+// Presses a button of the dialog, or Return in its field ("*text"), inside
+// an event pass as the operator's press runs.
 void Press(const char* button) {
-    XtCallCallbacks(Part(button), XmNactivateCallback, nullptr);
+    if (std::string(button) == "*text")
+        CallAction(Part(button), "activate");
+    else
+        ::Press(Part(button));
 }
 
 // Runs fn from a timer after ms milliseconds.
@@ -119,12 +125,12 @@ XtIntervalId After(unsigned long ms, std::function<void()> fn) {
         f);
 }
 
-// Presses abort when the check still waits after 5 s, so that lost input
-// fails the test instead of hanging it.
+// Presses abort when the check still waits after kBusyMs, so that lost
+// input fails the test instead of hanging it.
 class Guard {
   public:
     Guard() {
-        id_ = After(5000, [this] {
+        id_ = After(kBusyMs, [this] {
             fired_ = true;
             Press("*abort");
         });

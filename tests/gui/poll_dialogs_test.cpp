@@ -13,6 +13,7 @@
 #include "queues.h"
 #include "homedialog.h"
 #include "msgsys.h"
+#include "proc.h"
 #include "password.h"
 #include "vok.h"
 
@@ -151,11 +152,11 @@ void ExpectOnTop(const Seen& seen) {
 // is raised from outside and clicked again, so that the test ends.
 bool ClickEndsDialog(const XClient& x, XWindowId top, XWindowId button) {
     x.ClickWindow(button);
-    if (x.WaitUntilGone(top, 3000)) return true;
+    if (x.WaitUntilGone(top, kBusyMs)) return true;
     XRaiseWindow(x.display(), top);
     XSync(x.display(), False);
     x.ClickWindow(button);
-    x.WaitUntilGone(top, 3000);
+    x.WaitUntilGone(top, kBusyMs);
     return false;
 }
 
@@ -205,10 +206,10 @@ TEST_F(PollDialogsTest, TaskReportDuringAMessageLeavesTheMessageOnTop) {
         QueueForHandler = queue_;
         CaseForHandler = &c;
         OutsideClicker user([](const XClient& x) {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMs);
             while (!MessageLooked && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            const TopWindowInfo top = x.WaitForTopWindow(575, 175, 5000);
+            const TopWindowInfo top = x.WaitForTopWindow(575, 175, kBusyMs);
             if (XWindowId ok = DialogButton(x, top, true))
                 MessageEndedByPointer = ClickEndsDialog(x, top.id, ok);
         });
@@ -263,11 +264,11 @@ TEST_F(PollDialogsTest, TaskReportDuringAPasswordCheckLeavesTheCheckOnTop) {
         if (!pollRuns) CheckMess(MainForm, nullptr); // the poll's timer from now on
         pollRuns = true;
         OutsideClicker user([](const XClient& x) {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMs);
             while (!PasswordLooked && std::chrono::steady_clock::now() < end)
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             // The abort button: the leftmost of the three 60 x 60 buttons.
-            const TopWindowInfo top = x.WaitForTopWindow(615, 215, 5000);
+            const TopWindowInfo top = x.WaitForTopWindow(615, 215, kBusyMs);
             for (const TopWindowInfo& w : x.Descendants(top.id))
                 if (w.viewable && w.width == 60 && w.height == 60 && w.x < 100) {
                     PasswordEndedByPointer = ClickEndsDialog(x, top.id, w.id);
@@ -319,9 +320,9 @@ TEST_F(PollDialogsTest, FiveHundredRepliesDuringAMessageAreAllHandledInOrder) {
     std::atomic<bool> upWhileSending{false};
     const int queue = queue_;
     OutsideClicker server([&](const XClient& x) {
-        const TopWindowInfo top = x.WaitForTopWindow(575, 175, 10000);
+        const TopWindowInfo top = x.WaitForTopWindow(575, 175, kBusyMs);
         if (!top.id) return;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMs);
         while (sent < kReplies && std::chrono::steady_clock::now() < end) {
             if (SendReply(queue, 17, sent + 1, 0, 22)) // held
                 ++sent;

@@ -29,10 +29,12 @@
 
 #include <X11/StringDefs.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -54,8 +56,11 @@ void PrintTo(const ScreenCase& screen, std::ostream* os) {
     *os << screen.name;
 }
 
+// Presses the button as the operator does, inside an event pass: a Cancel
+// that closes its own screen frees its button only once the button's own
+// code has finished with it.
 void Activate(Widget w) {
-    if (w) XtCallCallbacks(w, XmNactivateCallback, nullptr);
+    if (w) Press(w);
 }
 
 // Handles every event that the last step caused.
@@ -105,8 +110,11 @@ class ScreenOpeningsTest : public ChoiceFixture, public testing::WithParamInterf
     }
     void SetUp() override {
         ChoiceFixture::SetUp();
-        // The short pauses that let a window appear cost time, nothing else.
-        SetNapHook([](long) {});
+        // The short pauses that let a window appear cost time, nothing else;
+        // a slice of a wait for a peer is taken whole.
+        SetNapHook([](long ms, NapFor what) {
+            if (what == NapFor::Peer) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        });
         std::string error;
         ASSERT_TRUE(gui_.box().LayOutDemo(&error)) << error;
         CurrentPart = "P1";

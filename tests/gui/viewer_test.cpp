@@ -8,6 +8,7 @@
 #include "choice_fixture.h"
 
 #include "clock.h"
+#include "proc.h"
 #include "viewer.h"
 #include "xutil.h"
 
@@ -81,14 +82,14 @@ TEST_F(ViewerTest, HelpShowsTheProgramsTextUntilOk) {
     box().Write("/u/qel/doc/VOK", std::string("first line\r\nsecond\0line\r\n", 25));
     Widget help = MainMenuButtons[6];
     Press(help);
-    ASSERT_TRUE(ServeUntil(Up, 3000));
+    ASSERT_TRUE(ServeUntil(Up, kBusyMs));
     EXPECT_EQ(Shown(), "first line \nsecond line \n");
     EXPECT_EQ(ViewedPath, "/u/qel/doc/VOK");
     EXPECT_EQ(Title(), "Station title: /u/qel/doc/VOK");
     EXPECT_FALSE(XtIsManaged(help));
 
     Press(ViewerOKButton);
-    EXPECT_TRUE(ServeUntil([] { return !Up(); }, 3000));
+    EXPECT_TRUE(ServeUntil([] { return !Up(); }, kBusyMs));
     EXPECT_EQ(ViewerText, nullptr);
     EXPECT_TRUE(XtIsManaged(help));
     EXPECT_EQ(ViewerCaller, nullptr);
@@ -220,7 +221,7 @@ TEST_F(ViewerTest, PrintCopiesOnceASecondAndAsksTheServer) {
 
 TEST_F(ViewerTest, WindowManagerCloseLeavesItOpen) {
     ASSERT_EQ(DisplayFile("/u/qel/doc/VOK", "t", nullptr), 0);
-    ASSERT_TRUE(ServeUntil(Up, 3000));
+    ASSERT_TRUE(ServeUntil(Up, kBusyMs));
     XClient x;
     ASSERT_TRUE(x.ok());
     testing::internal::CaptureStdout();
@@ -237,7 +238,7 @@ TEST_F(ViewerTest, WindowManagerCloseLeavesItOpen) {
 TEST_F(ViewerTest, FitsTheScreenAndOkClosesItByPointer) {
     Widget help = MainMenuButtons[6];
     Press(help);
-    ASSERT_TRUE(ServeUntil(Up, 3000));
+    ASSERT_TRUE(ServeUntil(Up, kBusyMs));
     Serve(200);
     XClient x;
     ASSERT_TRUE(x.ok());
@@ -265,7 +266,7 @@ TEST_F(ViewerTest, FitsTheScreenAndOkClosesItByPointer) {
     x.RootPosition(XtWindow(ViewerOKButton), &ox, &oy);
     const WidgetBox ok = Geometry(ViewerOKButton);
     x.Click(ox + ok.width / 2, oy + ok.height / 2);
-    EXPECT_TRUE(ServeUntil([] { return !Up(); }, 3000));
+    EXPECT_TRUE(ServeUntil([] { return !Up(); }, kBusyMs));
     EXPECT_TRUE(XtIsManaged(help));
 }
 
@@ -301,7 +302,7 @@ TEST_F(ViewerTest, ATasksEndLeavesTheViewerOnTop) {
         int code, subState, status;
     } reports[] = {{"the task ended", 14, 0, 8}, {"the task is ready", 17, 20, 0}};
     Press(MainMenuButtons[6]);
-    ASSERT_TRUE(ServeUntil(Up, 3000));
+    ASSERT_TRUE(ServeUntil(Up, kBusyMs));
     Serve(200);
     XClient x;
     ASSERT_TRUE(x.ok());

@@ -1,7 +1,7 @@
 // What a test starts ends with the test process, also when that process
 // dies without running its destructors: its private X server, the simulated
-// message server of its sandbox with the queue, its own message queues and
-// the programs it started.
+// message server of its sandbox with the queue, its own message queues, the
+// programs it started and the sandbox itself.
 #include <gtest/gtest.h>
 
 #include "proc.h"
@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <sys/msg.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,7 +63,7 @@ TEST(Harness, XvfbEndsWithAKilledTestProcess) {
             if (write(fds[1], &pid, sizeof pid) != sizeof pid) _exit(2);
             raise(SIGKILL);
         },
-        20000);
+        kBusyMs);
     close(fds[1]);
     long server = 0;
     const ssize_t got = read(fds[0], &server, sizeof server);
@@ -70,7 +71,7 @@ TEST(Harness, XvfbEndsWithAKilledTestProcess) {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     ASSERT_EQ(got, static_cast<ssize_t>(sizeof server));
     ASSERT_GT(server, 0);
-    EXPECT_TRUE(WaitUntil([&] { return Gone(server); }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return Gone(server); }, kBusyMs))
         << "Xvfb " << server << " outlived its test process";
 }
 
@@ -80,10 +81,12 @@ struct Started {
     int serverQueue = -1; // its queue
     int ownQueue = -1;    // a queue of the test's own
     long program = 0;     // a program started as a child process
-    char root[128] = {};  // the sandbox, left behind with the test
+    char root[128] = {};  // the sandbox
 };
 
 TEST(Harness, ServerQueuesAndProgramsEndWithAKilledTestProcess) {
+    // The killed test's orphans come to this process, which reaps them.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const int status = RunInChild(
@@ -98,12 +101,13 @@ TEST(Harness, ServerQueuesAndProgramsEndWithAKilledTestProcess) {
                 "\"" + box.Path("/usr/bin/xserver") + "\" " + std::to_string(getpid()) + " &";
             if (std::system(start.c_str()) != 0) _exit(2);
             const key_t k = ftok(key.c_str(), 'q');
-            if (!WaitUntil([&] { return (st.serverQueue = msgget(k, 0)) != -1; }, 30000)) _exit(3);
+            if (!WaitUntil([&] { return (st.serverQueue = msgget(k, 0)) != -1; }, kBusyMs))
+                _exit(3);
             wire::Msg hello;
             hello.mtype = k;
             wire::SetInt(hello, wire::kCode, 48);
             msgsnd(st.serverQueue, &hello, wire::kTextSize, 0);
-            if (!WaitUntil([&] { return !box.ServerLog().empty(); }, 30000)) _exit(4);
+            if (!WaitUntil([&] { return !box.ServerLog().empty(); }, kBusyMs)) _exit(4);
             st.server = JsonInt(box.ServerLog()[0], "server");
             st.ownQueue = MakePrivateQueue();
             ChildProcess program({"/bin/sleep", "600"}, {}, box.Path("/sleep.out"));
@@ -119,19 +123,21 @@ TEST(Harness, ServerQueuesAndProgramsEndWithAKilledTestProcess) {
     close(fds[0]);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     ASSERT_EQ(got, static_cast<ssize_t>(sizeof st));
-    std::error_code ec;
-    std::filesystem::remove_all(st.root, ec);
     ASSERT_GT(st.server, 0);
     ASSERT_GT(st.program, 0);
     msqid_ds ds{};
-    EXPECT_TRUE(WaitUntil([&] { return Gone(st.server); }, 30000))
+    EXPECT_TRUE(WaitUntil([&] { return Gone(st.server); }, kBusyMs))
         << "the server " << st.server << " outlived its test process";
-    EXPECT_TRUE(WaitUntil([&] { return msgctl(st.serverQueue, IPC_STAT, &ds) != 0; }, 30000))
+    EXPECT_TRUE(WaitUntil([&] { return msgctl(st.serverQueue, IPC_STAT, &ds) != 0; }, kBusyMs))
         << "the server's queue outlived its test process";
-    EXPECT_TRUE(WaitUntil([&] { return msgctl(st.ownQueue, IPC_STAT, &ds) != 0; }, 30000))
+    EXPECT_TRUE(WaitUntil([&] { return msgctl(st.ownQueue, IPC_STAT, &ds) != 0; }, kBusyMs))
         << "the test's own queue outlived its test process";
-    EXPECT_TRUE(WaitUntil([&] { return Gone(st.program); }, 30000))
+    EXPECT_TRUE(WaitUntil([&] { return Gone(st.program); }, kBusyMs))
         << "the program " << st.program << " outlived its test process";
+    EXPECT_TRUE(WaitUntil([&] { return !std::filesystem::exists(st.root); }, kBusyMs))
+        << "the sandbox " << st.root << " outlived its test process";
+    waitpid(static_cast<pid_t>(st.server), nullptr, WNOHANG);
+    waitpid(static_cast<pid_t>(st.program), nullptr, WNOHANG);
 }
 
 } // namespace

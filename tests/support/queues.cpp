@@ -1,12 +1,14 @@
-// The watcher of a test's message queues.
+// The watcher of a test's message queues and sandbox folders.
 //
 // The watcher is a grandchild of the test in a session of its own, so that
 // neither a signal to the test's process group nor a kill of its process
 // tree reaches it; a forked child of the test that makes queues gets its own
-// watcher. It reads lines "+q <id>", "-q <id>", "+k <file>" and
-// "-k <file>" from a pipe whose only writer is the test (the write end is
-// closed on exec, and forked children of the test end with it); end of file
-// means the test has gone.
+// watcher. It reads lines "+q <id>", "-q <id>", "+k <file>", "-k <file>",
+// "+d <folder>" (with its consoles after tabs) and "-d <folder>" from a pipe
+// whose only writer is the test (the write end is closed on exec, and forked
+// children of the test end with it); end of file means the test has gone.
+// Of the test's files it keeps only its standard output, for the consoles
+// of a folder left behind.
 #include "queues.h"
 
 #include <cerrno>
@@ -14,9 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
 #include <sys/ipc.h>
 #include <sys/msg.h>
 #include <sys/wait.h>
@@ -30,9 +35,36 @@ int WriteEnd = -1;
 // test gets a watcher of its own.
 pid_t Watched = 0;
 
-void Watch(int readEnd) {
+// Writes all of text to fd, as far as it goes.
+void WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+// The consoles of a folder left behind, on the test's standard output.
+void PrintConsoles(int out, const std::string& folder, const std::vector<std::string>& consoles) {
+    for (const std::string& name : consoles) {
+        const int fd = open((folder + name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        std::string text;
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
+        close(fd);
+        WriteAll(out, "---- " + name + " of the test that ended without its clean-up ----\n" +
+                          text + "---- end of " + name + " ----\n");
+    }
+}
+
+void Watch(int readEnd, int out) {
     std::set<int> queues;
     std::set<std::string> keyFiles;
+    std::map<std::string, std::vector<std::string>> folders;
     std::string pending;
     char buf[512];
     for (;;) {
@@ -50,6 +82,17 @@ void Watch(int readEnd) {
             if (line.compare(0, 3, "-q ") == 0) queues.erase(std::atoi(arg.c_str()));
             if (line.compare(0, 3, "+k ") == 0) keyFiles.insert(arg);
             if (line.compare(0, 3, "-k ") == 0) keyFiles.erase(arg);
+            if (line.compare(0, 3, "+d ") == 0) {
+                std::vector<std::string> fields;
+                size_t at = 0, tab;
+                while ((tab = arg.find('\t', at)) != std::string::npos) {
+                    fields.push_back(arg.substr(at, tab - at));
+                    at = tab + 1;
+                }
+                fields.push_back(arg.substr(at));
+                folders[fields[0]].assign(fields.begin() + 1, fields.end());
+            }
+            if (line.compare(0, 3, "-d ") == 0) folders.erase(arg);
         }
     }
     for (int id : queues) msgctl(id, IPC_RMID, nullptr);
@@ -58,6 +101,12 @@ void Watch(int readEnd) {
         const int id = key == -1 ? -1 : msgget(key, 0);
         if (id != -1) msgctl(id, IPC_RMID, nullptr);
     }
+    for (const auto& [folder, consoles] : folders) {
+        if (out >= 0) PrintConsoles(out, folder, consoles);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    if (out >= 0) close(out);
 }
 
 // Starts the watcher once; false when it could not be started.
@@ -79,16 +128,19 @@ bool Started() {
         std::signal(SIGINT, SIG_IGN);
         std::signal(SIGTERM, SIG_IGN);
         std::signal(SIGHUP, SIG_IGN);
-        // Nothing of the test's stays open here but the list's pipe.
+        std::signal(SIGPIPE, SIG_IGN);
+        // Nothing of the test's stays open here but the list's pipe and a
+        // copy of its standard output.
+        const int out = fcntl(1, F_DUPFD_CLOEXEC, 3);
         for (int fd = 0; fd < 1024; ++fd)
-            if (fd != fds[0]) close(fd);
+            if (fd != fds[0] && fd != out) close(fd);
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
             dup2(null, 0);
             dup2(null, 1);
             dup2(null, 2);
         }
-        Watch(fds[0]);
+        Watch(fds[0], out);
         _exit(0);
     }
     close(fds[0]);
@@ -135,4 +187,14 @@ void GuardKeyFileQueue(const std::string& keyFile) {
 
 void ReleaseKeyFileQueue(const std::string& keyFile) {
     Tell("-k " + keyFile);
+}
+
+void GuardFolder(const std::string& folder, const std::vector<std::string>& consoles) {
+    std::string line = "+d " + folder;
+    for (const std::string& c : consoles) line += "\t" + c;
+    Tell(line);
+}
+
+void ReleaseFolder(const std::string& folder) {
+    Tell("-d " + folder);
 }

@@ -1,15 +1,20 @@
 // Sandbox fixtures.
 #include "sandbox.h"
 
+#include "proc.h"
+#include "process.h"
 #include "queues.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #ifndef QEL_MSGSIM_PATH
@@ -37,6 +42,43 @@ ScopedEnv::~ScopedEnv() {
 }
 
 namespace {
+// The consoles a sandbox may hold: the program's, a forked child's, the
+// simulators'.
+const std::vector<std::string> kConsoles = {"/vok.out", "/child.out", "/sim/msgserver.out",
+                                            "/sim/ctlsim.out"};
+
+// A child of this process, as /proc shows it (an ended one keeps its name
+// but no command line).
+struct Child {
+    pid_t pid;
+    std::string name;
+    bool ended;
+    std::string cmdline;
+};
+
+std::vector<Child> Children() {
+    std::vector<Child> out;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string dir = entry.path().filename().string();
+        if (dir.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string stat, cmdline;
+        if (!ReadFileBytes(entry.path().string() + "/stat", &stat)) continue;
+        // pid (name) state ppid ...
+        const size_t open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos) continue;
+        char state = 0;
+        long ppid = 0;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) != 2 ||
+            ppid != getpid())
+            continue;
+        ReadFileBytes(entry.path().string() + "/cmdline", &cmdline);
+        out.push_back({static_cast<pid_t>(std::stol(dir)), stat.substr(open + 1, close - open - 1),
+                       state == 'Z', cmdline});
+    }
+    return out;
+}
+
 std::string MakeRoot() {
     char tmpl[] = "/tmp/qel-test-XXXXXX";
     if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
@@ -64,7 +106,13 @@ std::string Sandbox::ToolsOnPath() const {
 }
 
 Sandbox::Sandbox(SandboxOptions options) : root_(MakeRoot()), env_("QEL_SANDBOX", root_.c_str()) {
-    // The server's queue goes with the test, also when the test is killed.
+    // The program starts the simulated server in the background: orphaned,
+    // it becomes a child of this process, which reaps it at the end (below)
+    // instead of leaving it to the machine's init.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    // The server's queue and the folder go with the test, also when the test
+    // is killed.
+    GuardFolder(root_, kConsoles);
     GuardKeyFileQueue(Path("/usr/bin/XSRVR"));
     std::string error;
     if (!LayOutSandbox(root_, options, &error)) throw std::runtime_error(error);
@@ -72,20 +120,37 @@ Sandbox::Sandbox(SandboxOptions options) : root_(MakeRoot()), env_("QEL_SANDBOX"
 
 Sandbox::~Sandbox() {
     if (testing::Test::HasFailure()) PrintConsoles();
-    std::string cmd = std::string("\"") + QEL_MSGSIM_PATH + "\" remove --key-file \"" + root_ +
-                      "/usr/bin/XSRVR\" >/dev/null 2>&1";
+    // The sandbox's servers that this process took up: each ends without
+    // its queue and is reaped once it has, as is any that ended before.
+    const std::string keyFile = Path("/usr/bin/XSRVR");
+    std::vector<pid_t> servers;
+    for (const Child& c : Children())
+        if (c.cmdline.find(keyFile) != std::string::npos) servers.push_back(c.pid);
+    std::string cmd = std::string("\"") + QEL_MSGSIM_PATH + "\" remove --key-file \"" + keyFile +
+                      "\" >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0) {
     }
-    ReleaseKeyFileQueue(Path("/usr/bin/XSRVR"));
+    WaitUntil(
+        [&] {
+            for (pid_t& pid : servers)
+                if (pid != 0 && waitpid(pid, nullptr, WNOHANG) != 0) pid = 0;
+            return std::count(servers.begin(), servers.end(), 0) ==
+                   static_cast<long>(servers.size());
+        },
+        kBusyMs);
+    for (const Child& c : Children())
+        if (c.ended && c.name == "qel-msgsim") waitpid(c.pid, nullptr, WNOHANG);
+    ReleaseKeyFileQueue(keyFile);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
+    ReleaseFolder(root_);
 }
 
 void Sandbox::PrintConsoles() const {
-    for (const char* file : {"/vok.out", "/child.out", "/sim/msgserver.out", "/sim/ctlsim.out"}) {
+    for (const std::string& file : kConsoles) {
         if (!Exists(file)) continue;
-        std::printf("---- %s of the failed test ----\n%s---- end of %s ----\n", file,
-                    Read(file).c_str(), file);
+        std::printf("---- %s of the failed test ----\n%s---- end of %s ----\n", file.c_str(),
+                    Read(file).c_str(), file.c_str());
     }
     std::fflush(stdout);
 }

@@ -30,7 +30,7 @@ void VirtualClock::OnNap(std::function<void(long now)> listener) {
     listeners_.push_back(std::move(listener));
 }
 
-void VirtualClock::Hook(long ms) {
+void VirtualClock::Hook(long ms, NapFor) {
     VirtualClock* c = gClock;
     if (!c) return;
     c->naps_.push_back(ms);

@@ -4,6 +4,8 @@
 // milliseconds and always the same way.
 #pragma once
 
+#include "nap.h"
+
 #include <functional>
 #include <vector>
 
@@ -24,7 +26,7 @@ class VirtualClock {
     void OnNap(std::function<void(long now)> listener);
 
   private:
-    static void Hook(long ms);
+    static void Hook(long ms, NapFor what);
     long now_ = 0;
     std::vector<long> naps_;
     std::vector<std::function<void(long)>> listeners_;

@@ -1,6 +1,7 @@
 // Private Xvfb per test; it dies with the process that started it.
 #include "xvfb.h"
 
+#include "proc.h"
 #include "process.h"
 
 #include <chrono>
@@ -56,9 +57,14 @@ XvfbServer::XvfbServer(int width, int height, int depth) {
 
 XvfbServer::~XvfbServer() {
     if (pid_ > 0) {
+        // Asked to end, it has a busy machine's time for that; then it is
+        // killed.
         kill(pid_, SIGTERM);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        if (!WaitUntil([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, kBusyMs)) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
     }
     if (hadDisplay_)
         setenv("DISPLAY", oldDisplay_.c_str(), 1);
@@ -67,6 +73,7 @@ XvfbServer::~XvfbServer() {
 }
 
 bool XvfbServer::Screenshot(const std::string& pngPath) const {
+    if (pngPath.empty()) return true;
     const std::string cmd = "import -display " + ShellQuote(display_) + " -window root " +
                             ShellQuote(pngPath) + " >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;

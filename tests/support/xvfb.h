@@ -6,11 +6,15 @@
 #include <string>
 #include <sys/types.h>
 
-// Where a test saves a screenshot of that name: QEL_SCREENSHOT_DIR, or the
-// working folder when that is not set.
+// Where a test saves a screenshot of that name: QEL_SCREENSHOT_DIR, or else
+// the sandbox of the running test (QEL_SANDBOX), which goes with the test;
+// "" (no shot is taken) when there is neither. Never the working folder.
 inline std::string ScreenshotPath(const std::string& name) {
-    const char* dir = std::getenv("QEL_SCREENSHOT_DIR");
-    return std::string(dir && *dir ? dir : ".") + "/" + name;
+    for (const char* variable : {"QEL_SCREENSHOT_DIR", "QEL_SANDBOX"}) {
+        const char* dir = std::getenv(variable);
+        if (dir && *dir) return std::string(dir) + "/" + name;
+    }
+    return "";
 }
 
 class XvfbServer {
@@ -23,6 +27,7 @@ class XvfbServer {
     bool ok() const { return pid_ > 0 && !display_.empty(); }
     const std::string& display() const { return display_; }
     // Saves the screen as PNG (ImageMagick's import); false when that fails.
+    // An empty path saves nothing.
     bool Screenshot(const std::string& pngPath) const;
 
   private:

@@ -1,12 +1,13 @@
 // Outside agent on a helper thread.
 #include "clicker.h"
 
+#include "proc.h"
+
 #include <chrono>
 
 OutsideClicker::OutsideClicker(std::function<void(const XClient&)> script)
     : thread_([this, script = std::move(script)] {
-          XClient x;
-          if (x.ok()) script(x);
+          if (x_.ok()) script(x_);
           done_ = true;
       }) {}
 
@@ -29,14 +30,16 @@ XWindowId DialogButton(const XClient& x, const TopWindowInfo& top, bool ok) {
 
 DialogAnswerer::DialogAnswerer(bool ok)
     : thread_([this, ok] {
-          XClient x;
+          const XClient& x = x_;
           if (!x.ok()) return;
           while (!stop_) {
               const TopWindowInfo top = x.WaitForTopWindow(575, 175, 50);
               if (!top.id) continue;
               if (XWindowId b = DialogButton(x, top, ok)) {
+                  // A message box takes the click once it is up; it may go
+                  // slowly on a busy machine.
                   x.ClickWindow(b);
-                  if (x.WaitUntilGone(top.id, 2000)) ++answered_;
+                  if (x.WaitUntilGone(top.id, kBusyMs)) ++answered_;
               }
           }
       }) {}

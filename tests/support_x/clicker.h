@@ -2,6 +2,12 @@
 // timed waits): a helper thread with a display connection of its own that
 // waits for a window and presses its buttons or keys, while the program's
 // thread sits in its loop.
+//
+// The connection is opened and closed on the thread that makes the agent,
+// never on its helper thread: opening one holds Xlib's process-wide lock
+// until the server answers, and the toolkit, while it has the server
+// grabbed (Motif does so as it registers a drop site), waits for that lock;
+// neither would go on.
 #pragma once
 
 #include "xutil.h"
@@ -23,6 +29,7 @@ class OutsideClicker {
     bool done() const { return done_; }
 
   private:
+    XClient x_;
     std::atomic<bool> done_{false};
     std::thread thread_;
 };
@@ -40,6 +47,7 @@ class DialogAnswerer {
     int answered() const { return answered_; }
 
   private:
+    XClient x_;
     std::atomic<bool> stop_{false};
     std::atomic<int> answered_{0};
     std::thread thread_;

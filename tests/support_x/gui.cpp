@@ -85,9 +85,9 @@ GuiSession::GuiSession(const std::map<int, std::string>& labels) {
     // session would meet the first one's dead server.
     static int sessions = 0;
     if (++sessions > 1) {
-        ADD_FAILURE() << "gui_tests runs one X test per process (the toolkit keeps its state "
-                         "for the whole process): run the tests through ctest, or name one "
-                         "with --gtest_filter";
+        ADD_FAILURE() << "one X test per process (the toolkit keeps its state for the whole "
+                         "process): run the tests through ctest, or name one with "
+                         "--gtest_filter";
         return;
     }
     x_ = std::make_unique<XvfbServer>(800, 600);
@@ -119,6 +119,7 @@ GuiSession::GuiSession(const std::map<int, std::string>& labels) {
 // session whose display reused the freed one's address would take them up.
 // The font lists are the program's own (widgets hold copies).
 GuiSession::~GuiSession() {
+    if (!x_) return; // refused: it set nothing up
     if (FontListBig) XmFontListFree(FontListBig);
     if (FontListNormal) XmFontListFree(FontListNormal);
     AppContext = nullptr;
@@ -351,9 +352,10 @@ size_t RunStepsDuring(std::vector<std::function<bool()>> steps, const std::funct
     XtAddEventHandler(MainForm, PropertyChangeMask, False, RunStep, nullptr);
     std::atomic<bool> stop{false};
     const Window target = XtWindow(MainForm);
-    std::thread ticker([&stop, target] {
-        XClient x;
-        const Atom name = XInternAtom(x.display(), "QEL_TEST_TICK", False);
+    // Opened here, not on the ticker: see clicker.h.
+    XClient x;
+    const Atom name = XInternAtom(x.display(), "QEL_TEST_TICK", False);
+    std::thread ticker([&stop, &x, target, name] {
         while (!stop) {
             XChangeProperty(x.display(), target, name, XA_STRING, 8, PropModeReplace,
                             reinterpret_cast<const unsigned char*>("t"), 1);
@@ -370,6 +372,7 @@ size_t RunStepsDuring(std::vector<std::function<bool()>> steps, const std::funct
 }
 
 bool SaveScreenshot(const std::string& pngPath) {
+    if (pngPath.empty()) return true;
     BlinkOff(TopShell);
     XmUpdateDisplay(TopShell);
     XSync(TheDisplay, False);

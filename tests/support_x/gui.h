@@ -4,6 +4,7 @@
 // would and read their state back through the toolkit.
 #pragma once
 
+#include "press.h"
 #include "sandbox.h"
 #include "xvfb.h"
 
@@ -57,10 +58,6 @@ inline std::ostream& operator<<(std::ostream& os, const WidgetBox& b) {
 Widget FindWidget(Widget root, const std::string& name);
 // The normal children of a composite widget.
 std::vector<Widget> Children(Widget w);
-// Presses a button as the pointer does (arm and activate).
-void Press(Widget button);
-// Calls a widget's action, e.g. "activate" on a text field (the Return key).
-void CallAction(Widget w, const char* action);
 
 WidgetBox Geometry(Widget w);
 unsigned char GetUChar(Widget w, const char* resource);
@@ -89,5 +86,5 @@ bool ServeUntil(const std::function<bool()>& cond, int timeoutMs);
 size_t RunStepsDuring(std::vector<std::function<bool()>> steps, const std::function<void()>& loop);
 
 // Saves the screen as PNG with every text cursor's blink off, so that two
-// shots of one state look the same.
+// shots of one state look the same; an empty path saves nothing.
 bool SaveScreenshot(const std::string& pngPath);

@@ -221,6 +221,47 @@ bool XClient::FocusWithin(XWindowId w) const {
     return false;
 }
 
+namespace {
+// Whether the root box shows more than one colour.
+bool Drawn(Display* dpy, int x, int y, int width, int height) {
+    XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), x, y, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return false;
+    const unsigned long first = XGetPixel(image, 0, 0);
+    bool more = false;
+    for (int j = 0; j < height && !more; ++j)
+        for (int i = 0; i < width && !more; ++i) more = XGetPixel(image, i, j) != first;
+    XDestroyImage(image);
+    return more;
+}
+} // namespace
+
+bool XClient::CaughtUp(int x, int y, int width, int height, int timeoutMs) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!Drawn(dpy_, x, y, width, height)) {
+        if (Expired(end)) return false;
+        Rest();
+    }
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.background_pixel = BlackPixel(dpy_, DefaultScreen(dpy_));
+    const Window cover =
+        XCreateWindow(dpy_, DefaultRootWindow(dpy_), x, y, static_cast<unsigned>(width),
+                      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel, &a);
+    XMapRaised(dpy_, cover);
+    XDestroyWindow(dpy_, cover);
+    // Once the server has taken the cover away the box shows one colour (a
+    // window's background, or the cover's own where the window has none)
+    // until the program has drawn it again.
+    XSync(dpy_, False);
+    while (!Drawn(dpy_, x, y, width, height)) {
+        if (Expired(end)) return false;
+        Rest();
+    }
+    return true;
+}
+
 void XClient::RootPosition(XWindowId w, int* x, int* y) const {
     Window child = 0;
     *x = *y = 0;

@@ -57,6 +57,14 @@ class XClient {
     // Whether the keyboard focus is on w or a window below it: keys typed
     // now reach w's program there.
     bool FocusWithin(XWindowId w) const;
+    // Waits until the program that owns the windows under the root box
+    // (x, y, width, height) has handled every event sent to it before the
+    // call (a click taken or dropped alike): a small window of this client
+    // covers the box and goes, and the program's redraw of what it shows
+    // there (a box with more than one colour, such as a logo) is its answer
+    // to an event queued behind the earlier ones. False when the box shows
+    // one colour or the redraw does not come in time.
+    bool CaughtUp(int x, int y, int width, int height, int timeoutMs) const;
     // Root coordinates of the top left corner of w.
     void RootPosition(XWindowId w, int* x, int* y) const;
     // The text that the owner of the PRIMARY selection hands out (what a

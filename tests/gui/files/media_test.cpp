@@ -15,6 +15,7 @@
 #include "dialogs.h"
 #include "mediaedit.h"
 #include "mediaselect.h"
+#include "proc.h"
 #include "records_media.h"
 #include "sim_bytes.h"
 
@@ -449,14 +450,11 @@ TEST_F(MediaTest, WaitForMediaAsksUntilTheMediumIsThere) {
     // Missing, and the operator gives up.
     {
         OutsideClicker user([](const XClient& x) {
-            const TopWindowInfo top = x.WaitForTopWindow(575, 175, 10000);
+            const TopWindowInfo top = x.WaitForTopWindow(575, 175, kBusyMs);
             ASSERT_NE(top.id, 0u);
             XWindowId cancel = 0;
-            for (int i = 0; i < 200 && !cancel; ++i) {
-                cancel = DialogButton(x, top, false);
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            }
-            ASSERT_NE(cancel, 0u);
+            ASSERT_TRUE(
+                WaitUntil([&] { return (cancel = DialogButton(x, top, false)) != 0; }, kBusyMs));
             x.ClickWindow(cancel);
         });
         testing::internal::CaptureStdout();
@@ -471,14 +469,10 @@ TEST_F(MediaTest, WaitForMediaAsksUntilTheMediumIsThere) {
     // Missing; the medium goes in, and OK finds it.
     const std::string tape = Box().Path("/dev/st0");
     OutsideClicker user([tape](const XClient& x) {
-        const TopWindowInfo top = x.WaitForTopWindow(575, 175, 10000);
+        const TopWindowInfo top = x.WaitForTopWindow(575, 175, kBusyMs);
         ASSERT_NE(top.id, 0u);
         XWindowId ok = 0;
-        for (int i = 0; i < 200 && !ok; ++i) {
-            ok = DialogButton(x, top, true);
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ASSERT_NE(ok, 0u);
+        ASSERT_TRUE(WaitUntil([&] { return (ok = DialogButton(x, top, true)) != 0; }, kBusyMs));
         WriteFileBytes(tape, "");
         x.ClickWindow(ok);
     });

@@ -9,10 +9,10 @@
 #include "exitscreen.h"
 #include "filescreen.h"
 #include "labels.h"
+#include "proc.h"
 #include "settings.h"
 #include "vok.h"
 
-#include <chrono>
 #include <map>
 #include <string>
 
@@ -21,6 +21,12 @@ namespace {
 int ExitVokCalls = 0;
 void RecordExitVok() {
     ++ExitVokCalls;
+}
+
+// The polls run so far.
+int Polls = 0;
+void CountPoll() {
+    ++Polls;
 }
 
 const std::string kLongLabel(100, 'x');
@@ -37,6 +43,7 @@ class ExitScreenTest : public ChoiceFixture {
     }
     void TearDown() override {
         SetExitVokHook(nullptr);
+        SetPollHookForTest(nullptr);
         ChoiceFixture::TearDown();
     }
     const ChoiceScreen& S() const { return ExitScreenState(); }
@@ -144,21 +151,19 @@ TEST_F(ExitScreenTest, PauseWhileOpenDoesNothing) {
 }
 
 // With a running task, Pause holds it, and the server's confirmation closes
-// the screen again through the poll; the next Pause shows the held task and
-// stays.
+// the screen again at the next poll (one a second); the next Pause shows the
+// held task and stays while the polls go on.
 TEST_F(ExitScreenTest, TheHoldConfirmationClosesTheScreenWithinASecond) {
     Task(101, SLOT_RUNNING);
+    SetPollHookForTest(CountPoll);
     CheckMess(MainForm, nullptr); // the poll, every second from now on
     ShowExitScreen();
     ASSERT_TRUE(Open());
     ASSERT_EQ(Requests().size(), 1u);
     Reply(17, 101, 22);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(ServeUntil([&] { return !Open(); }, 3000));
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::steady_clock::now() - start)
-                        .count();
-    EXPECT_LE(ms, 1300);
+    Polls = 0;
+    EXPECT_TRUE(ServeUntil([&] { return !Open(); }, kBusyMs));
+    EXPECT_EQ(Polls, 1) << "closed by the first poll after the confirmation";
     EXPECT_EQ(ActiveMenuButton, 0);
     EXPECT_EQ(MenuSensitivity(), kIdle);
     EXPECT_EQ(TaskSlot.state, SLOT_HELD);
@@ -166,11 +171,12 @@ TEST_F(ExitScreenTest, TheHoldConfirmationClosesTheScreenWithinASecond) {
     ShowExitScreen();
     EXPECT_EQ(Row(1, true), "L215");
     EXPECT_TRUE(Requests().empty());
-    Serve(1500);
+    Polls = 0;
+    EXPECT_TRUE(ServeUntil([&] { return Polls >= 2; }, kBusyMs));
     EXPECT_TRUE(Open());
     // The task runs again: the poll closes the screen.
     Reply(17, 101, 21);
-    EXPECT_TRUE(ServeUntil([&] { return !Open(); }, 3000));
+    EXPECT_TRUE(ServeUntil([&] { return !Open(); }, kBusyMs));
     EXPECT_EQ(TaskSlot.state, SLOT_RUNNING);
 }
 

@@ -12,6 +12,7 @@
 #include "partnames.h"
 #include "partprog.h"
 #include "partsel.h"
+#include "proc.h"
 #include "settings.h"
 #include "vok.h"
 
@@ -604,7 +605,7 @@ TEST_F(PartProgTest, ClicksQueuedAtOkAreDiscarded) {
     EXPECT_EQ(QueuedClicksDispatched, 0);
     // Without OK the same click is dispatched.
     QueueClick(menu);
-    EXPECT_TRUE(ServeUntil([] { return QueuedClicksDispatched == 1; }, 5000));
+    EXPECT_TRUE(ServeUntil([] { return QueuedClicksDispatched == 1; }, kBusyMs));
     XtRemoveEventHandler(menu, ButtonPressMask, False, QueuedClickHandler, nullptr);
 }
 

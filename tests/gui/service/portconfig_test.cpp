@@ -19,6 +19,7 @@
 #include <Xm/TextF.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <sys/stat.h>
@@ -28,18 +29,20 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The program's pauses: recorded, and taken at a few milliseconds.
+// The program's pauses: recorded, and taken at a few milliseconds; a slice
+// of a wait for the server is taken whole.
 std::vector<long> Naps;
-void QuickNap(long ms) {
+void QuickNap(long ms, NapFor what) {
     Naps.push_back(ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms > 5 ? 5 : ms));
+    std::this_thread::sleep_for(std::chrono::milliseconds(what == NapFor::Peer || ms < 5 ? ms : 5));
 }
 
 constexpr const char* kUart = "/u/qel/sys_data/files/uart.bin";
 
 // A message server on the private queue: it logs each request with the
 // port table as it stood when the request came, and answers request 49
-// with its values (one reply each).
+// with its values (one reply each). It waits in the queue for the next
+// request; a message of its own type after done_ ends it.
 class FakeServer {
   public:
     FakeServer(int queue, long key, long client, std::vector<int> stopValues,
@@ -48,6 +51,13 @@ class FakeServer {
           table_(std::move(table)), thread_([this] { Run(); }) {}
     ~FakeServer() {
         done_ = true;
+        wire::Msg end;
+        end.mtype = key_;
+        WaitUntil(
+            [&] {
+                return msgsnd(queue_, &end, wire::kTextSize, IPC_NOWAIT) == 0 || errno != EAGAIN;
+            },
+            kBusyMs);
         thread_.join();
     }
     struct Seen {
@@ -62,12 +72,13 @@ class FakeServer {
 
   private:
     void Run() {
-        while (!done_) {
+        for (;;) {
             wire::Msg m;
-            if (msgrcv(queue_, &m, wire::kTextSize, key_, IPC_NOWAIT) < 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                continue;
+            if (msgrcv(queue_, &m, wire::kTextSize, key_, 0) < 0) {
+                if (errno == EINTR) continue;
+                return; // the queue is gone
             }
+            if (done_) return;
             Seen s{wire::Int(m, wire::kCode), table_(), {}};
             for (int i = 0; i < 3; ++i)
                 s.types[i] = wire::Text(m, wire::kDriverType[i], wire::kDriverTypeWidth);

@@ -23,15 +23,21 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-void NoNap(long) {}
+// The program's own pauses cost time, nothing else; a slice of a wait for a
+// peer is taken whole.
+void NoNap(long ms, NapFor what) {
+    if (what == NapFor::Peer) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 // Upload answers of the family B table.
 int UploadAnswer = 0;

@@ -13,13 +13,18 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-void NoNap(long) {}
+// The program's own pauses cost time, nothing else; a slice of a wait for a
+// peer is taken whole.
+void NoNap(long ms, NapFor what) {
+    if (what == NapFor::Peer) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 class ServiceScreenTest : public ChoiceFixture {
   protected:

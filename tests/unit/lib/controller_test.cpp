@@ -482,6 +482,9 @@ TEST_F(SerialLineTest, AStreamWithoutLineEndsIsGivenUp) {
     stop = true;
     writer.join();
     EXPECT_EQ(GetCapturedStderr(), "readline(): Connection timed out\n");
+    // The line is given up at the first byte read after its 5 s: what
+    // comes on top is the wait for that byte, one writer's wake-up every
+    // 50 ms, which 3 s leave far behind even on a busy machine.
     EXPECT_GE(took, std::chrono::milliseconds(4900));
     EXPECT_LT(took, std::chrono::milliseconds(8000));
     close(p[1]);
@@ -494,7 +497,7 @@ TEST_F(SerialLineTest, AStreamWithoutLineEndsIsGivenUp) {
 // that time for reading. The pauses here really sleep, for the drain's clock
 // is the real one.
 long PauseExtraMs = 0;
-void OverlongNap(long ms) {
+void OverlongNap(long ms, NapFor) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms + PauseExtraMs));
 }
 

@@ -6,6 +6,7 @@
 #include "fake_controller.h"
 #include "generators.h"
 #include "ports.h"
+#include "proc.h"
 #include "records_uart.h"
 #include "sandbox.h"
 
@@ -398,10 +399,12 @@ TEST(LineSettings, RoutinesSetUpARealTerminalLine) {
     EXPECT_EQ(t.c_cc[VMIN], 0) << "left as it was";
     // Cooked again: a line end goes out as CR LF.
     ASSERT_EQ(write(fd, "ok\n", 3), 3);
-    for (int i = 0; i < 100 && line.ReceivedBytes().size() < 12; ++i) {
-        line.Pump(0);
-        usleep(10000);
-    }
+    WaitUntil(
+        [&] {
+            line.Pump(0);
+            return line.ReceivedBytes().size() >= 12;
+        },
+        kBusyMs);
     EXPECT_EQ(line.ReceivedBytes(), "NF6m42\r\nok\r\n");
     close(fd);
 }

@@ -904,21 +904,57 @@ TEST_F(MsgsysTest, SilentServerEndsTheNoticesWaitAndALateAnswerIsStillHandled) {
     // every test in a process of its own), down to its floor of 5 s.
     const long bound = ServerAnswerBoundMs();
     ASSERT_EQ(bound, 5000);
-    // Tenths of the bound.
-    auto sleepTenths = [bound](int n) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(bound * n / 10));
+    using Clock = std::chrono::steady_clock;
+    const auto boundAfter = [bound](Clock::time_point t, int tenths) {
+        return t + std::chrono::milliseconds(bound * tenths / 10);
     };
-    SetEnabledRows({5, 6, 7, 8, 9});
-    ui_.loading = true;
-    EXPECT_EQ(PollTick(), 0); // finds the notice up: the wait starts
-    sleepTenths(6);
-    // The server answers: the wait for its ready report starts again.
-    Send(Reply{14, 0, 101, 4});
-    EXPECT_EQ(PollTick(), 1);
-    sleepTenths(6);
-    EXPECT_EQ(PollTick(), 0);
-    EXPECT_EQ(ui_.Take(), "");
-    sleepTenths(5);
+    const std::chrono::milliseconds boundTime(bound);
+
+    // The wait runs on the real clock, as do the polls here, each at its
+    // time after the wait's start. What a poll must do depends on which side
+    // of the bound it falls: a run in which the machine held the answer or
+    // the look after it up until the bound had passed shows nothing and is
+    // run again (the times are taken around each poll, so the program's
+    // own reading of the clock lies between them).
+    struct Run {
+        int started = -1, answered = -1, looked = -1;
+        std::string atLook;
+        bool clean = false;
+    };
+    const auto run = [&] {
+        Run r;
+        MsgsysResetForTest();
+        SetReplyUi(&ui_);
+        Requests();
+        ui_.Take();
+        SetEnabledRows({5, 6, 7, 8, 9});
+        ui_.loading = true;
+        const Clock::time_point startBefore = Clock::now();
+        r.started = PollTick(); // finds the notice up: the wait starts
+        const Clock::time_point startAfter = Clock::now();
+        // The server answers: the wait for its ready report starts again.
+        std::this_thread::sleep_until(boundAfter(startAfter, 6));
+        Send(Reply{14, 0, 101, 4});
+        const Clock::time_point answerBefore = Clock::now();
+        r.answered = PollTick();
+        const Clock::time_point answerAfter = Clock::now();
+        // Past the bound from the first start, within it from the answer.
+        std::this_thread::sleep_until(boundAfter(startAfter, 12));
+        r.looked = PollTick();
+        const Clock::time_point lookAfter = Clock::now();
+        r.atLook = ui_.Take();
+        r.clean = answerAfter - startBefore < boundTime && lookAfter - answerBefore < boundTime;
+        // Past the bound from the answer.
+        std::this_thread::sleep_until(boundAfter(answerAfter, 11));
+        return r;
+    };
+    Run r;
+    for (int attempt = 0; attempt < 3 && !r.clean; ++attempt) r = run();
+    ASSERT_TRUE(r.clean) << "three runs held up past the bound";
+    EXPECT_EQ(r.started, 0);
+    EXPECT_EQ(r.answered, 1);
+    EXPECT_EQ(r.looked, 0);
+    EXPECT_EQ(r.atLook, "");
     testing::internal::CaptureStdout();
     EXPECT_EQ(PollTick(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
@@ -942,7 +978,7 @@ TEST_F(MsgsysTest, SilentServerEndsTheNoticesWaitAndALateAnswerIsStillHandled) {
     ui_.loading = true;
     EXPECT_EQ(PollTick(), 0);
     ui_.loading = false;
-    sleepTenths(11);
+    std::this_thread::sleep_for(std::chrono::milliseconds(bound * 11 / 10));
     EXPECT_EQ(PollTick(), 0);
     EXPECT_EQ(ui_.Take(), "");
 }
@@ -1135,11 +1171,12 @@ TEST(PrinterDrivers, TypesThatAreNoPlainProgramNameAreRefused) {
 
 // ---- against the simulated message server ----
 
-// Real pauses at a tenth of their length, counted by length.
+// The program's pauses at a tenth of their length, a slice of a wait for the
+// server whole, counted by length.
 std::vector<long> Naps;
-void TenthNap(long ms) {
+void TenthNap(long ms, NapFor what) {
     Naps.push_back(ms);
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms / 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(what == NapFor::Peer ? ms : ms / 10));
 }
 
 TEST(MsgsysWithServer, ExistingQueueIsUsedAndTheDriversStopAfterABusyAnswer) {
@@ -1369,7 +1406,7 @@ TEST(MsgsysWithServer, AServerSeenThroughItsAnswerIsToldWhenItStops) {
 // The pauses of the server's start, in real time at their full length
 // whatever QEL_NAP_PERCENT says, counted by length.
 std::vector<long> StartNaps;
-void RealNap(long ms) {
+void RealNap(long ms, NapFor) {
     StartNaps.push_back(ms);
     if (ms <= 100) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
