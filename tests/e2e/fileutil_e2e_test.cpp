@@ -13,6 +13,7 @@
 
 #include "clicker.h"
 #include "proc.h"
+#include "process.h"
 #include "sandbox.h"
 #include "station.h"
 #include "vok_run.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <csignal>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -147,6 +149,49 @@ TEST(FileUtilE2E, PrintsARecordFile) {
     EXPECT_EQ(JsonInt(prints[0], "arg"), 0);
     // Back to the folder's list.
     EXPECT_TRUE(WaitUntil([&] { return r.screen().List().id != 0; }, kBusyMs));
+}
+
+// The message server killed outright, its queue left: the next print is
+// not reported as done. The print screen says that it could not be sent,
+// the console names the server and the request, and the next tick tells
+// the operator that the server has stopped.
+TEST(FileUtilE2E, APrintToAKilledServerIsTold) {
+    FileUtilRun r;
+    ASSERT_TRUE(r.Start());
+    ASSERT_TRUE(r.Open(kPrintChoice, nullptr)) << r.st().Layout();
+    ASSERT_TRUE(r.screen().Choose(2));
+    ASSERT_TRUE(r.Walk({"P1", "stat", "RUN1.DAT"})) << r.Vok().Output();
+    ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id == 0; }, kBusyMs)) << r.st().Layout();
+    const unsigned long off = r.st().Pixel(kPrintModeEdge);
+    ASSERT_TRUE(r.st().ClickTaken(kPrintMode, [&] { return r.st().Pixel(kPrintModeEdge) != off; }))
+        << r.st().Layout();
+    r.st().Click(kBigOk);
+    // The first print, read by the server.
+    ASSERT_TRUE(WaitUntil([&] { return r.box().Exists("/sim/printed/1-prt.out"); }, kBusyMs))
+        << r.Vok().Output();
+    const std::vector<std::string> prints = RequestsOf(r.box(), 9);
+    ASSERT_EQ(prints.size(), 1u);
+    const pid_t server = static_cast<pid_t>(JsonInt(prints[0], "server"));
+    ASSERT_GT(server, 0);
+    ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id != 0; }, kBusyMs));
+
+    ASSERT_EQ(kill(server, SIGKILL), 0);
+    ASSERT_TRUE(WaitUntil([&] { return ProcessGone(server); }, kBusyMs));
+    DialogAnswerer answer(true);
+    ASSERT_TRUE(r.Walk({"RUN1.DAT"})) << r.Vok().Output();
+    ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id == 0; }, kBusyMs)) << r.st().Layout();
+    if (r.st().Pixel(kPrintModeEdge) == off) {
+        ASSERT_TRUE(
+            r.st().ClickTaken(kPrintMode, [&] { return r.st().Pixel(kPrintModeEdge) != off; }));
+    }
+    r.st().Click(kBigOk);
+    const std::string told = "Message System: the message server (process " +
+                             std::to_string(server) + ") has stopped, request 9 stays unread\n";
+    ASSERT_TRUE(r.Vok().WaitForOutput(told, 3 * kBusyMs)) << r.Vok().Output();
+    // The print screen's box, then the tick's.
+    EXPECT_TRUE(WaitUntil([&] { return answer.answered() == 2; }, kBusyMs)) << answer.answered();
+    EXPECT_EQ(RequestsOf(r.box(), 9).size(), 1u);
+    EXPECT_FALSE(r.box().Exists("/sim/printed/2-prt.out"));
 }
 
 TEST(FileUtilE2E, EditsThroughTheStandInEditor) {
