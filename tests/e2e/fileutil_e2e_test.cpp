@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <csignal>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,28 @@ class FileUtilRun {
         return testing::AssertionSuccess();
     }
 
+    // On the print screen: the entries chosen down to a file, the target
+    // phase put in print mode (its button's edge changes colour) unless it
+    // is, the screenshot of that name saved (when named), and OK.
+    testing::AssertionResult Print(const std::vector<std::string>& names,
+                                   const std::string& shot = "") {
+        testing::AssertionResult walked = Walk(names);
+        if (!walked) return walked;
+        if (!WaitUntil([&] { return screen_->List().id == 0; }, kBusyMs))
+            return testing::AssertionFailure() << "no target phase\n" << st_->Layout();
+        if (!printOff_) printOff_ = st_->Pixel(kPrintModeEdge);
+        const auto on = [&] { return st_->Pixel(kPrintModeEdge) != *printOff_; };
+        if (!on() && !st_->ClickTaken(kPrintMode, on))
+            return testing::AssertionFailure() << "print mode not taken\n" << st_->Layout();
+        if (!shot.empty()) {
+            const std::string path = ScreenshotPath(shot);
+            if (!xvfb_.Screenshot(path)) return testing::AssertionFailure() << "no " << path;
+            std::printf("print target: %s\n", path.c_str());
+        }
+        st_->Click(kBigOk);
+        return testing::AssertionSuccess();
+    }
+
     const Sandbox& box() const { return box_; }
     ChildProcess& Vok() { return run_->child(); }
     const XClient& x() const { return *x_; }
@@ -93,6 +116,7 @@ class FileUtilRun {
     std::unique_ptr<XClient> x_;
     std::unique_ptr<Station> st_;
     std::unique_ptr<FileScreenStation> screen_;
+    std::optional<unsigned long> printOff_; // the print button's edge, off
 };
 
 TEST(FileUtilE2E, DeletesAFileByPointer) {
@@ -128,16 +152,8 @@ TEST(FileUtilE2E, PrintsARecordFile) {
     // Print and view asks no password (item 42).
     ASSERT_TRUE(r.Open(kPrintChoice, nullptr)) << r.st().Layout();
     ASSERT_TRUE(r.screen().Choose(2));
-    ASSERT_TRUE(r.Walk({"P1", "stat", "RUN1.DAT"})) << r.Vok().Output();
     // The target phase: no list, the view and print buttons; print goes on.
-    ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id == 0; }, kBusyMs)) << r.st().Layout();
-    const unsigned long off = r.st().Pixel(kPrintModeEdge);
-    ASSERT_TRUE(r.st().ClickTaken(kPrintMode, [&] { return r.st().Pixel(kPrintModeEdge) != off; }))
-        << r.st().Layout();
-    const std::string shot = ScreenshotPath("print-target.png");
-    EXPECT_TRUE(r.xvfb().Screenshot(shot));
-    std::printf("print target: %s\n", shot.c_str());
-    r.st().Click(kBigOk);
+    ASSERT_TRUE(r.Print({"P1", "stat", "RUN1.DAT"}, "print-target.png")) << r.Vok().Output();
     ASSERT_TRUE(WaitUntil([&] { return r.box().Exists("/sim/printed/1-prt.out"); }, kBusyMs))
         << r.Vok().Output();
     EXPECT_EQ(r.box().Read("/sim/printed/1-prt.out"),
@@ -160,12 +176,7 @@ TEST(FileUtilE2E, APrintToAKilledServerIsTold) {
     ASSERT_TRUE(r.Start());
     ASSERT_TRUE(r.Open(kPrintChoice, nullptr)) << r.st().Layout();
     ASSERT_TRUE(r.screen().Choose(2));
-    ASSERT_TRUE(r.Walk({"P1", "stat", "RUN1.DAT"})) << r.Vok().Output();
-    ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id == 0; }, kBusyMs)) << r.st().Layout();
-    const unsigned long off = r.st().Pixel(kPrintModeEdge);
-    ASSERT_TRUE(r.st().ClickTaken(kPrintMode, [&] { return r.st().Pixel(kPrintModeEdge) != off; }))
-        << r.st().Layout();
-    r.st().Click(kBigOk);
+    ASSERT_TRUE(r.Print({"P1", "stat", "RUN1.DAT"})) << r.Vok().Output();
     // The first print, read by the server.
     ASSERT_TRUE(WaitUntil([&] { return r.box().Exists("/sim/printed/1-prt.out"); }, kBusyMs))
         << r.Vok().Output();
@@ -178,13 +189,7 @@ TEST(FileUtilE2E, APrintToAKilledServerIsTold) {
     ASSERT_EQ(kill(server, SIGKILL), 0);
     ASSERT_TRUE(WaitUntil([&] { return ProcessGone(server); }, kBusyMs));
     DialogAnswerer answer(true);
-    ASSERT_TRUE(r.Walk({"RUN1.DAT"})) << r.Vok().Output();
-    ASSERT_TRUE(WaitUntil([&] { return r.screen().List().id == 0; }, kBusyMs)) << r.st().Layout();
-    if (r.st().Pixel(kPrintModeEdge) == off) {
-        ASSERT_TRUE(
-            r.st().ClickTaken(kPrintMode, [&] { return r.st().Pixel(kPrintModeEdge) != off; }));
-    }
-    r.st().Click(kBigOk);
+    ASSERT_TRUE(r.Print({"RUN1.DAT"})) << r.Vok().Output();
     const std::string told = "Message System: the message server (process " +
                              std::to_string(server) + ") has stopped, request 9 stays unread\n";
     ASSERT_TRUE(r.Vok().WaitForOutput(told, 3 * kBusyMs)) << r.Vok().Output();

@@ -1340,59 +1340,64 @@ pid_t LastReader(int qid) {
     return msgctl(qid, IPC_STAT, &ds) == 0 ? ds.msg_lrpid : 0;
 }
 
+// The server's queue made by the test itself, a gated stand-in reading it.
+class MsgsysWithGatedServer : public testing::Test {
+  protected:
+    static SandboxOptions NoServer() {
+        SandboxOptions options = Sandbox::DefaultOptions();
+        options.killServer = false;
+        return options;
+    }
+    void SetUp() override {
+        const key_t key = ftok(box_.Path("/usr/bin/XSRVR").c_str(), 'q');
+        qid_ = msgget(key, IPC_CREAT | IPC_EXCL | 0600);
+        ASSERT_NE(qid_, -1);
+        server_.Open(qid_, key);
+        MsgsysResetForTest();
+    }
+    void TearDown() override {
+        if (server_.pid > 0) server_.Kill();
+        if (qid_ != -1) msgctl(qid_, IPC_RMID, nullptr);
+    }
+
+    Sandbox box_{NoServer()};
+    int qid_ = -1;
+    GatedServer server_;
+};
+
 // Other programs read the queue too, and an old queue may name an earlier
 // run of this program: a last reader that has ended is not taken for a
 // stopped server while the server still reads what this program sends,
 // even when it takes its time.
-TEST(MsgsysWithServer, AnEndedReaderIsNoStoppedServerWhileTheServerReads) {
-    SandboxOptions options = Sandbox::DefaultOptions();
-    options.killServer = false;
-    Sandbox box(options);
-    const key_t key = ftok(box.Path("/usr/bin/XSRVR").c_str(), 'q');
-    const int qid = msgget(key, IPC_CREAT | IPC_EXCL | 0600);
-    ASSERT_NE(qid, -1);
-    GatedServer server;
-    server.Open(qid, key);
-    ReadByAnEndedChild(qid);
-    MsgsysResetForTest();
+TEST_F(MsgsysWithGatedServer, AnEndedReaderIsNoStoppedServerWhileTheServerReads) {
+    ReadByAnEndedChild(qid_);
     testing::internal::CaptureStdout();
-    server.ReadOne(); // the greeting
+    server_.ReadOne(); // the greeting
     ASSERT_EQ(OpenMessageSystem(), 0);
-    ASSERT_EQ(MsgQueueId, qid);
+    ASSERT_EQ(MsgQueueId, qid_);
     EXPECT_FALSE(MessageQueueGone());
     // This program's own receive, then another reader that ends.
     DrainReplies();
-    ReadByAnEndedChild(qid);
-    server.ReadOne();
+    ReadByAnEndedChild(qid_);
+    server_.ReadOne();
     EXPECT_EQ(SendPrintRequest("/u/tmp/a"), 0);
     EXPECT_FALSE(MessageQueueGone());
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.find(kServerStopped), std::string::npos) << out;
-    server.Kill();
-    msgctl(qid, IPC_RMID, nullptr);
 }
 
 // The server may be seen reading only in the moment before this program
 // takes its answer: once it has stopped, the next request is not sent.
-TEST(MsgsysWithServer, AServerSeenThroughItsAnswerIsToldWhenItStops) {
-    SandboxOptions options = Sandbox::DefaultOptions();
-    options.killServer = false;
-    Sandbox box(options);
-    const key_t key = ftok(box.Path("/usr/bin/XSRVR").c_str(), 'q');
-    const int qid = msgget(key, IPC_CREAT | IPC_EXCL | 0600);
-    ASSERT_NE(qid, -1);
-    GatedServer server;
-    server.Open(qid, key);
-    MsgsysResetForTest();
+TEST_F(MsgsysWithGatedServer, AServerSeenThroughItsAnswerIsToldWhenItStops) {
     testing::internal::CaptureStdout();
     ASSERT_EQ(OpenMessageSystem(), 0); // the greeting, not read yet
-    server.ReadOne();
+    server_.ReadOne();
     // The greeting read, and its answer on the queue.
     ASSERT_TRUE(
-        WaitUntil([&] { return LastReader(qid) == server.pid && OnQueue(qid) == 1; }, 30000));
+        WaitUntil([&] { return LastReader(qid_) == server_.pid && OnQueue(qid_) == 1; }, kBusyMs));
     DrainReplies();
-    const pid_t stopped = server.pid;
-    server.Kill();
+    const pid_t stopped = server_.pid;
+    server_.Kill();
     EXPECT_EQ(SendPrintRequest("/u/tmp/a"), -1);
     EXPECT_TRUE(MessageQueueGone());
     const std::string out = testing::internal::GetCapturedStdout();
@@ -1400,7 +1405,6 @@ TEST(MsgsysWithServer, AServerSeenThroughItsAnswerIsToldWhenItStops) {
                        ") has stopped, request 9 stays unread\n"),
               std::string::npos)
         << out;
-    msgctl(qid, IPC_RMID, nullptr);
 }
 
 // The pauses of the server's start, in real time at their full length
