@@ -225,20 +225,16 @@ class Station {
     testing::AssertionResult SelectRow(Place p, int width, int rows, int row) const {
         const TopWindowInfo list = Find(p.x, p.y, width);
         if (list.id == 0) return testing::AssertionFailure() << "no list: " << Layout();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyMs);
-        for (;;) {
-            std::this_thread::sleep_until(lastRowClick_ +
-                                          std::chrono::milliseconds(kListClickGapMs));
-            Click(RowPlace(list, rows, row));
-            lastRowClick_ = std::chrono::steady_clock::now();
-            for (int look = 0; look < 2; ++look) {
-                if (!CaughtUp()) return testing::AssertionFailure() << "the program hangs";
-                if (RowSelected(list, rows, row)) return testing::AssertionSuccess();
-            }
-            if (std::chrono::steady_clock::now() >= end)
-                return testing::AssertionFailure()
-                       << "row " << row << " not selected: " << Layout();
-        }
+        const bool selected = Taken(
+            [&] {
+                std::this_thread::sleep_until(lastRowClick_ +
+                                              std::chrono::milliseconds(kListClickGapMs));
+                Click(RowPlace(list, rows, row));
+                lastRowClick_ = std::chrono::steady_clock::now();
+            },
+            [&] { return RowSelected(list, rows, row); });
+        if (selected) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "row " << row << " not selected: " << Layout();
     }
 
   private:
